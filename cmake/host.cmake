@@ -1,0 +1,14 @@
+# Native build: unit tests of the pure logic against an in-process fake
+# joystick source.
+find_package(GTest REQUIRED)
+
+add_library(joydrv_native STATIC
+  ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
+  tests/native/fake_source.cpp
+  tests/native/single_thread_storage.cpp)
+target_include_directories(joydrv_native PUBLIC ${JOYDRV_INCLUDES} tests/native)
+target_compile_options(joydrv_native PRIVATE ${JOYDRV_WARNINGS})
+
+add_executable(channels_test tests/native/channels_test.cpp)
+target_link_libraries(channels_test PRIVATE joydrv_native GTest::gtest_main)
+add_test(NAME channels_test COMMAND channels_test)

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds everything and runs every test: the native unit tests, then the
+# Windows tests of the shipped DLL under Wine. Ends with CTest's summary.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup-debian.sh
+jobs="$(nproc)"
+cmake --preset host
+cmake --build --preset host -j "$jobs"
+cmake --preset win32
+cmake --build --preset win32 -j "$jobs"
+ctest --preset host -j "$jobs"
+ctest --preset win32 -j "$jobs"

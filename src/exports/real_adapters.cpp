@@ -1,0 +1,193 @@
+// All-double, single and pointer forms: the core operations with channels
+// and values as doubles, values as singles, or real results through the
+// calling thread's result cell.
+#include "core/channels.h"
+#include "core/x87.h"
+#include "exports/channel_conversion.h"
+#include "exports/real_adapters.h"
+#include "exports/thread_storage.h"
+
+namespace joydrv {
+
+// Each all-double body works on bits; the exports below only unpack their
+// arguments in their family's order and load the result.
+
+uint64_t eadouble_bits(uint64_t channel) {
+  return read_analog_bits(channel_from_double(channel, kNoChannel));
+}
+const char* neadouble_of(uint64_t channel) {
+  return nead(channel_from_double(channel, kNoChannel));
+}
+uint64_t sadouble_bits(uint64_t channel, uint64_t value) {
+  return set_analog_bits(channel_from_double(channel, kNoChannel), value);
+}
+const char* nsadouble_of(uint64_t channel) {
+  return nsad(channel_from_double(channel, kNoChannel));
+}
+uint64_t rsadouble_bits(uint64_t channel) {
+  return read_back_analog_bits(channel_from_double(channel, kNoChannel));
+}
+uint64_t ebdouble_bits(uint64_t channel) {
+  return double_bits_from_i32(eb(channel_from_double(channel, kNoChannel)));
+}
+const char* nebdouble_of(uint64_t channel) {
+  return neb(channel_from_double(channel, kNoChannel));
+}
+uint64_t sbdouble_bits(uint64_t channel, uint64_t value) {
+  // The value is converted first, then the channel. A value with no integer
+  // counts as 0, what the integer store gives with exceptions masked.
+  const int32_t integer = channel_from_double(value, 0);
+  return double_bits_from_i32(
+      sb(channel_from_double(channel, kNoChannel), integer));
+}
+const char* nsbdouble_of(uint64_t channel) {
+  return nsb(channel_from_double(channel, kNoChannel));
+}
+uint64_t rsbdouble_bits(uint64_t channel) {
+  return double_bits_from_i32(rsb(channel_from_double(channel, kNoChannel)));
+}
+
+}  // namespace joydrv
+
+using namespace joydrv;
+
+// The register family pushes stack arguments left to right, GCC right to
+// left: the two-double register forms therefore list their C++ parameters
+// in reverse, value first, so that the value is the one next to the return
+// address and the channel the deeper one, as their hosts push them.
+#define JOY_REVERSED_ARGS(channel, value) double value, double channel
+
+extern "C" {
+
+double eadouble(double channel) {
+  return double_result(eadouble_bits(bits_of(channel)));
+}
+const char* neadouble(double channel) { return neadouble_of(bits_of(channel)); }
+double sadouble(JOY_REVERSED_ARGS(channel, value)) {
+  return double_result(sadouble_bits(bits_of(channel), bits_of(value)));
+}
+const char* nsadouble(double channel) { return nsadouble_of(bits_of(channel)); }
+double rsadouble(double channel) {
+  return double_result(rsadouble_bits(bits_of(channel)));
+}
+double ebdouble(double channel) {
+  return double_result(ebdouble_bits(bits_of(channel)));
+}
+const char* nebdouble(double channel) { return nebdouble_of(bits_of(channel)); }
+double sbdouble(JOY_REVERSED_ARGS(channel, value)) {
+  return double_result(sbdouble_bits(bits_of(channel), bits_of(value)));
+}
+const char* nsbdouble(double channel) { return nsbdouble_of(bits_of(channel)); }
+double rsbdouble(double channel) {
+  return double_result(rsbdouble_bits(bits_of(channel)));
+}
+
+double stdeadouble(double channel) {
+  return double_result(eadouble_bits(bits_of(channel)));
+}
+const char* stdneadouble(double channel) {
+  return neadouble_of(bits_of(channel));
+}
+double stdsadouble(double channel, double value) {
+  return double_result(sadouble_bits(bits_of(channel), bits_of(value)));
+}
+const char* stdnsadouble(double channel) {
+  return nsadouble_of(bits_of(channel));
+}
+double stdrsadouble(double channel) {
+  return double_result(rsadouble_bits(bits_of(channel)));
+}
+double stdebdouble(double channel) {
+  return double_result(ebdouble_bits(bits_of(channel)));
+}
+const char* stdnebdouble(double channel) {
+  return nebdouble_of(bits_of(channel));
+}
+double stdsbdouble(double channel, double value) {
+  return double_result(sbdouble_bits(bits_of(channel), bits_of(value)));
+}
+const char* stdnsbdouble(double channel) {
+  return nsbdouble_of(bits_of(channel));
+}
+double stdrsbdouble(double channel) {
+  return double_result(rsbdouble_bits(bits_of(channel)));
+}
+
+double ceadouble(double channel) {
+  return double_result(eadouble_bits(bits_of(channel)));
+}
+const char* cneadouble(double channel) { return neadouble_of(bits_of(channel)); }
+double csadouble(double channel, double value) {
+  return double_result(sadouble_bits(bits_of(channel), bits_of(value)));
+}
+const char* cnsadouble(double channel) { return nsadouble_of(bits_of(channel)); }
+double crsadouble(double channel) {
+  return double_result(rsadouble_bits(bits_of(channel)));
+}
+double cebdouble(double channel) {
+  return double_result(ebdouble_bits(bits_of(channel)));
+}
+const char* cnebdouble(double channel) { return nebdouble_of(bits_of(channel)); }
+double csbdouble(double channel, double value) {
+  return double_result(sbdouble_bits(bits_of(channel), bits_of(value)));
+}
+const char* cnsbdouble(double channel) { return nsbdouble_of(bits_of(channel)); }
+double crsbdouble(double channel) {
+  return double_result(rsbdouble_bits(bits_of(channel)));
+}
+
+// The single nearest to 77.77, returned by stdeas and ceas for any channel.
+constexpr uint32_t kConstantSingle = 0x429B8A3Du;
+
+float stdeas(int32_t) { return single_result(kConstantSingle); }
+float ceas(int32_t) { return single_result(kConstantSingle); }
+
+float stdsas(int32_t channel, float value) {
+  return single_result(narrow_to_single(
+      set_analog_bits(channel, double_bits_from_single(bits_of(value)))));
+}
+float csas(int32_t channel, float value) {
+  return single_result(narrow_to_single(
+      set_analog_bits(channel, double_bits_from_single(bits_of(value)))));
+}
+float stdrsas(int32_t channel) {
+  return single_result(narrow_to_single(read_back_analog_bits(channel)));
+}
+float crsas(int32_t channel) {
+  return single_result(narrow_to_single(read_back_analog_bits(channel)));
+}
+
+const double* pead(int32_t channel) {
+  ThreadBlock* block = thread_block();
+  block->double_cell = read_analog_bits(channel);
+  return reinterpret_cast<const double*>(&block->double_cell);
+}
+
+const double* psad(int32_t channel, const double* value) {
+  // The value is read once, as bits, before the cell is written: it may be
+  // the cell itself. A null address is not read; the call then changes
+  // nothing and reports like a channel that does not exist.
+  uint64_t result = kOutputReplyBits;
+  if (value != nullptr) {
+    result = set_analog_bits(channel, bits_of(*value));
+  }
+  ThreadBlock* block = thread_block();
+  block->double_cell = result;
+  return reinterpret_cast<const double*>(&block->double_cell);
+}
+
+const double* pstdead(int32_t channel) { return pead(channel); }
+
+const float* pstdeas(int32_t channel) {
+  ThreadBlock* block = thread_block();
+  block->single_cell = narrow_to_single(read_analog_bits(channel));
+  return reinterpret_cast<const float*>(&block->single_cell);
+}
+
+const float* pceas(int32_t channel) {
+  ThreadBlock* block = thread_block();
+  block->single_cell = narrow_to_single(read_analog_bits(channel));
+  return reinterpret_cast<const float*>(&block->single_cell);
+}
+
+}  // extern "C"

@@ -1,0 +1,22 @@
+// Per-thread result storage of the pointer and text forms.
+#pragma once
+
+#include <cstdint>
+
+namespace joydrv {
+
+// One block per calling thread: the real result cell of the pointer forms
+// and the text result buffer of the text forms.
+struct ThreadBlock {
+  uint64_t double_cell;  // read by the host as a double
+  uint32_t single_cell;  // read by the host as a single
+  char text[24];         // longest number text and its terminating zero
+};
+
+// Returns the calling thread's block, creating it on the thread's first
+// call. Never null: when no block can be had, a shared fallback block
+// keeps the call working (its contents may then be overwritten by other
+// threads in the same situation).
+ThreadBlock* thread_block();
+
+}  // namespace joydrv

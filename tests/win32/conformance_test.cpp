@@ -1,0 +1,112 @@
+// Every export called through the assembly probe exactly as a host of its
+// convention calls it: the stack pointer, the callee-saved registers and the
+// x87 stack must be as the convention says.
+#include <gtest/gtest.h>
+
+#include "probe_support.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace t;
+
+probe::ArgValues ordinary_args() {
+  static const double kValue = 1.5;
+  probe::ArgValues a;
+  a.channel = 0;
+  a.value = 1;
+  a.channel_double = 0.0;
+  a.value_double = 1.5;
+  a.value_single = 1.5f;
+  a.pointer = &kValue;
+  a.text = "0";
+  a.value_text = "1";
+  return a;
+}
+
+// Checks one probed call against the convention of its row.
+void expect_convention(const probe::ExportInfo& e, const ProbeResult& r,
+                       uint16_t control_word, const char* label) {
+  const int expected_removed = e.family == probe::Family::Cdecl ? 0 : e.bytes_removed;
+  EXPECT_EQ(r.bytes_removed, expected_removed) << e.name << " " << label;
+  EXPECT_EQ(r.ebx, kProbeEbx) << e.name << " " << label << ": EBX";
+  EXPECT_EQ(r.esi, kProbeEsi) << e.name << " " << label << ": ESI";
+  EXPECT_EQ(r.edi, kProbeEdi) << e.name << " " << label << ": EDI";
+  EXPECT_EQ(r.ebp, kProbeEbp) << e.name << " " << label << ": EBP";
+  EXPECT_EQ(r.x87_depth, probe::returns_real(e) ? 1u : 0u) << e.name << " " << label;
+  EXPECT_EQ(r.control_word_after & 0xFFFF, control_word) << e.name << " " << label;
+  if (!probe::returns_real(e))
+    EXPECT_NE(r.eax, 0u) << e.name << " " << label << ": null address"
+                         << (e.result == probe::Result::Int ? " (or zero)" : "");
+}
+
+TEST(Conformance, EveryExportKeepsItsConvention) {
+  int checked = 0;
+  for (const auto& e : probe::kExports) {
+    if (e.form == probe::Form::Text) continue;  // not yet built
+    const void* f = dll::symbol(e.name);
+    ASSERT_NE(f, nullptr) << e.name << " is not exported";
+    // Stdcall pushes exactly bytes_removed; the other families must agree
+    // with their layout too.
+    if (e.family != probe::Family::Cdecl)
+      EXPECT_EQ(probe::pushed_bytes(e), e.bytes_removed) << e.name;
+    for (uint16_t cw : {kCw64, kCw53, kCw24}) {
+      const ProbeCall c = probe::make_call(e, f, ordinary_args(), cw);
+      ProbeResult r = {};
+      probe_call(&c, &r);
+      if (e.result == probe::Result::Int) r.eax |= 1;  // 0 is a fine integer
+      expect_convention(e, r, cw, "ordinary arguments");
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 95);
+}
+
+TEST(Conformance, SadRemovesEightBytesAndReturnsItsDoubleOnTheStack) {
+  probe::ArgValues a = ordinary_args();
+  a.value_double = 2.5;
+  const ProbeResult r = probe_export("sad", a);
+  EXPECT_EQ(r.bytes_removed, 8);
+  EXPECT_EQ(r.x87_depth, 1u);
+  EXPECT_EQ(st0(r), ext_of_double(bits(2.5)));
+}
+
+// The double memory holds what was passed bit for bit, signalling NaNs
+// included, and gives it back on the x87 stack without quietening it.
+TEST(Conformance, DoubleMemoryKeepsEveryBitPattern) {
+  const uint64_t patterns[] = {0x7FF8000000000001ull, 0xFFF4000000000123ull,
+                               0x0000000000000001ull, 0x8000000000000000ull,
+                               0x7FF0000000000000ull, 0x800FFFFFFFFFFFFFull};
+  for (uint64_t p : patterns) {
+    probe::ArgValues a = ordinary_args();
+    a.value_double = dbl(p);
+    for (const char* setter : {"sad", "stdsad", "csad"}) {
+      const ProbeResult set = probe_export(setter, a);
+      EXPECT_EQ(st0(set), ext_of_double(p)) << setter << " " << std::hex << p;
+      for (const char* getter : {"rsad", "stdrsad", "crsad"}) {
+        const ProbeResult got = probe_export(getter, a);
+        EXPECT_EQ(st0(got), ext_of_double(p)) << setter << "/" << getter << " "
+                                              << std::hex << p;
+      }
+    }
+  }
+}
+
+// The axis quotient is exact whatever precision the caller's x87 uses.
+TEST(Conformance, AxisQuotientIsExactUnderEveryPrecisionControl) {
+  struct Row { uint32_t field; double expected; };
+  for (const Row r : {Row{4294967295u, 16777215.99609375}, {32767, 127.99609375}}) {
+    FakeJoyState s = {};
+    s.axes[0] = r.field;
+    dll::set_joystick(s);
+    for (uint16_t cw : {kCw24, kCw53, kCw64}) {
+      for (const char* name : {"ead", "stdead", "cead", "eadouble"}) {
+        const ProbeResult p = probe_export(name, ordinary_args(), cw);
+        EXPECT_EQ(st0(p), ext_of_double(bits(r.expected)))
+            << name << " field " << r.field << " cw " << std::hex << cw;
+      }
+    }
+  }
+}
+
+}  // namespace

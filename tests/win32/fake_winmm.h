@@ -1,0 +1,23 @@
+// The scriptable joystick test double: a stand-in winmm.dll whose joystick
+// queries answer with values the test sets and count how often they ran.
+#pragma once
+
+#include <cstdint>
+
+struct FakeJoyState {
+  uint32_t axes[7];        // X, Y, Z, R, U, V, hat, as the extended query gives them
+  uint32_t buttons;        // button word of the basic query
+  uint32_t fail;           // nonzero: queries fail and leave the record untouched
+};
+
+struct FakeJoyCounts {
+  uint32_t extended;       // extended queries since the last reset
+  uint32_t basic;          // basic queries since the last reset
+  uint32_t last_size;      // size field the last extended query was given
+  uint32_t last_flags;     // flags field the last extended query was given
+  uint32_t dirty_records;  // queries whose read fields were not all zero before
+};
+
+// Exported by the fake as fakejoy_set and fakejoy_counts (cdecl).
+using FakeJoySetFn = void (*)(const FakeJoyState* state);
+using FakeJoyCountsFn = void (*)(FakeJoyCounts* counts, int reset);
