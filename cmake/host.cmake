@@ -12,3 +12,5 @@ target_compile_options(joydrv_native PRIVATE ${JOYDRV_WARNINGS})
 add_executable(channels_test tests/native/channels_test.cpp)
 target_link_libraries(channels_test PRIVATE joydrv_native GTest::gtest_main)
 add_test(NAME channels_test COMMAND channels_test)
+
+include(${CMAKE_SOURCE_DIR}/cmake/host_extra.cmake OPTIONAL)

@@ -21,7 +21,7 @@ target_compile_options(joydrv32 PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
 # The .def lists undecorated names; the stdcall fixup maps each to its
 # decorated symbol (ea@0, stdsad@12, ...).
 target_link_options(joydrv32 PRIVATE ${JOYDRV_STATIC_LINK}
-  -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp)
+  -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp -s)
 target_link_libraries(joydrv32 PRIVATE winmm)
 
 # The joystick test double, a stand-in winmm.dll kept beside the tests.
@@ -84,3 +84,8 @@ set_tests_properties(joymon_runs PROPERTIES
   FIXTURES_REQUIRED wine
   ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
   PASS_REGULAR_EXPRESSION "joystick POV.*relais D")
+
+# Tools for users (monitor, simulated joystick, checker, examples, package)
+# and the reliability tests each keep their build rules in a file of their own.
+include(${CMAKE_SOURCE_DIR}/cmake/tools.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/reliability.cmake OPTIONAL)
