@@ -13,4 +13,11 @@ add_executable(channels_test tests/native/channels_test.cpp)
 target_link_libraries(channels_test PRIVATE joydrv_native GTest::gtest_main)
 add_test(NAME channels_test COMMAND channels_test)
 
+add_executable(numtext_test
+  tests/native/numtext_test.cpp
+  tests/native/numtext_diff_test.cpp
+  tests/native/longdouble_oracle.cpp)
+target_link_libraries(numtext_test PRIVATE joydrv_native GTest::gtest_main)
+add_test(NAME numtext_test COMMAND numtext_test)
+
 include(${CMAKE_SOURCE_DIR}/cmake/host_extra.cmake OPTIONAL)

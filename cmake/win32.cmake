@@ -43,7 +43,8 @@ add_executable(dll_test
   tests/win32/core_test.cpp
   tests/win32/conformance_test.cpp
   tests/win32/export_table_test.cpp
-  tests/win32/adapters_test.cpp)
+  tests/win32/adapters_test.cpp
+  tests/win32/text_forms_test.cpp)
 set_target_properties(dll_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
 target_include_directories(dll_test PRIVATE ${JOYDRV_INCLUDES} tools/probe tests/win32)
 target_compile_definitions(dll_test PRIVATE
@@ -61,17 +62,17 @@ target_link_options(joymon PRIVATE ${JOYDRV_STATIC_LINK})
 set(JOYDRV_WINE_ENV
   WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
   WINEDEBUG=-all
-  "WINEDLLOVERRIDES=winmm=n\\;mscoree,mshtml=")
+  "WINEDLLOVERRIDES=winmm=n\\;mscoree,mshtml=\\;winedbg.exe=d")
 
 # Creating the Wine prefix takes a while; do it once before the Wine tests.
 add_test(NAME wine_prefix COMMAND wineboot --init)
 set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-  FIXTURES_SETUP wine)
+  FIXTURES_SETUP wine TIMEOUT 300)
 
 add_test(NAME dll_test COMMAND dll_test ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR})
 set_tests_properties(dll_test PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-  FIXTURES_REQUIRED wine)
+  FIXTURES_REQUIRED wine TIMEOUT 600)
 
 add_test(NAME dll_imports
   COMMAND ${CMAKE_COMMAND} -DOBJDUMP=i686-w64-mingw32-objdump
@@ -82,10 +83,13 @@ add_test(NAME dll_imports
 add_test(NAME joymon_runs COMMAND joymon ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
 set_tests_properties(joymon_runs PROPERTIES
   FIXTURES_REQUIRED wine
-  ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
+  ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=\\;winedbg.exe=d" TIMEOUT 120
   PASS_REGULAR_EXPRESSION "joystick POV.*relais D")
 
 # Tools for users (monitor, simulated joystick, checker, examples, package)
 # and the reliability tests each keep their build rules in a file of their own.
-include(${CMAKE_SOURCE_DIR}/cmake/tools.cmake OPTIONAL)
+option(JOYDRV_WITH_TOOLS "Build the user tools and the release package" ON)
+if(JOYDRV_WITH_TOOLS)
+  include(${CMAKE_SOURCE_DIR}/cmake/tools.cmake OPTIONAL)
+endif()
 include(${CMAKE_SOURCE_DIR}/cmake/reliability.cmake OPTIONAL)

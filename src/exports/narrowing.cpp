@@ -30,9 +30,13 @@ uint32_t narrow_to_single(uint64_t bits) {
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const uint64_t fraction = bits & 0x000FFFFFFFFFFFFFull;
   if (exponent == 0x7FF) {
-    // Infinity, or a NaN kept quiet with the top of its payload.
+    // Infinity, or a NaN with the top of its payload and its quiet bit, so
+    // that a widened single, signalling or not, narrows back to itself. A
+    // payload that lies wholly in the dropped bits gives the quiet NaN, as
+    // an all-zero fraction would read as infinity.
     if (fraction == 0) return sign | 0x7F800000u;
-    return sign | 0x7FC00000u | static_cast<uint32_t>(fraction >> 29);
+    const uint32_t top = static_cast<uint32_t>(fraction >> 29);
+    return sign | 0x7F800000u | (top != 0 ? top : 0x00400000u);
   }
   // From 2^128 - 2^103 (halfway to the next power) on, rounding to nearest
   // overflows; such values give the infinity of their sign.

@@ -16,36 +16,51 @@ constexpr int32_t kExponentBound = 100000;
 
 constexpr Ext kOne = Ext::finite(0x8000000000000000ull, 0);
 constexpr Ext kHalf = Ext::finite(0x8000000000000000ull, -1);
-constexpr Ext kTen = Ext::finite(0xA000000000000000ull, 3);
 // The extended values nearest to 2.2204460493e-16 and to one tenth.
 constexpr Ext kTolerance = Ext::finite(0x800000000C4D485Bull, -52);
 constexpr Ext kTenth = Ext::finite(0xCCCCCCCCCCCCCCCDull, -4);
 
-// The powers 10^0 to 10^27, the ones that extended precision holds exactly;
-// repeated multiplication by 10 reaches each of them without rounding.
-constexpr int kLargestExactPower = 27;
-struct ExactPowers {
-  Ext power[kLargestExactPower + 1];
-  constexpr ExactPowers() : power() {
-    uint64_t five_power = 1;  // 10^k = 5^k * 2^k, and 5^27 < 2^64
-    for (int k = 0; k <= kLargestExactPower; ++k) {
-      const int shift = __builtin_clzll(five_power);
-      power[k] = Ext::finite(five_power << shift, k + 63 - shift);
-      five_power *= 5;
-    }
+// The powers 10^0 to 10^511 as repeated multiplication by 10 in extended
+// precision forms them, computed at compile time. The first 28 are exact.
+// The table reaches every power a double's number text needs, so reading
+// one takes no loop.
+constexpr int kTabledPowers = 512;
+struct PowersOfTen {
+  Ext power[kTabledPowers];
+  constexpr PowersOfTen() : power() {
+    power[0] = kOne;
+    for (int k = 1; k < kTabledPowers; ++k) power[k] = times_ten(power[k - 1]);
   }
 };
-constexpr ExactPowers kExactPowers;
+constexpr PowersOfTen kPowersOfTen;
 
 // Returns 10^count as repeated multiplication by 10 in extended precision
-// forms it, stopping once it has become infinite.
+// forms it, stopping once it has become infinite (10^4933 and beyond).
 Ext power_of_ten(int32_t count) {
-  if (count <= kLargestExactPower) return kExactPowers.power[count];
-  Ext power = kExactPowers.power[kLargestExactPower];
-  for (int32_t k = kLargestExactPower; k < count && !power.is_infinity(); ++k)
-    power = power * kTen;
+  if (count < kTabledPowers) return kPowersOfTen.power[count];
+  Ext power = kPowersOfTen.power[kTabledPowers - 1];
+  for (int32_t k = kTabledPowers - 1; k < count && !power.is_infinity(); ++k)
+    power = times_ten(power);
   return power;
 }
+
+// The rounding terms h = 0.5 / 10^B for every remaining budget B.
+struct RoundingTerms {
+  Ext h[kDigitBudget + 1];
+  constexpr RoundingTerms() : h() {
+    for (int b = 0; b <= kDigitBudget; ++b) h[b] = kHalf / kPowersOfTen.power[b];
+  }
+};
+constexpr RoundingTerms kRoundingTerms;
+
+// The bounds 1 - c and 0.1 - c, each one extended subtraction.
+constexpr Ext kOneMinusTolerance = kOne - kTolerance;
+constexpr Ext kTenthMinusTolerance = kTenth - kTolerance;
+// c exceeds 2^-52 by only about 5e-27, so 1 - c rounds to 1 - 2^-52 itself:
+// the second-largest double below one is not greater than it and takes the
+// path of the values below one.
+static_assert(kOneMinusTolerance.sig == 0xFFFFFFFFFFFFF000ull && kOneMinusTolerance.exp == -1,
+              "1 - c is 1 - 2^-52");
 
 // The digit row of a number text: a placeholder digit, then the digits found.
 struct DigitRow {
@@ -92,7 +107,7 @@ class DigitAccumulator {
       value_ = Ext::from_uint(exact_);
       rounded_ = true;
     }
-    value_ = value_ * kTen + Ext::from_uint(digit);
+    value_ = times_ten(value_) + Ext::from_uint(digit);
   }
   // Returns v.
   Ext value() const { return rounded_ ? value_ : Ext::from_uint(exact_); }
@@ -118,8 +133,6 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
   // Step 2: note the sign and work on the magnitude.
   const bool negative = (double_bits & kSignBit) != 0;
   Ext d = Ext::from_double_bits(double_bits & ~kSignBit);
-  const Ext one_minus_c = kOne - kTolerance;
-  const Ext tenth_minus_c = kTenth - kTolerance;
 
   DigitRow row;
   int budget = kDigitBudget;
@@ -128,14 +141,15 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
   bool budget_spent = false;
 
   // Step 3: the integer part, from the terms d, d/10, d/100, ...
-  if (d > one_minus_c) {
+  if (d > kOneMinusTolerance) {
     had_integer_part = true;
     // Only the sixteen most significant terms are ever turned into digits,
     // so term t_k is kept at (k - 1) mod 16.
     Ext terms[16];
     terms[0] = d;
     int n = 1;
-    for (Ext t = d / kTen; t > one_minus_c; t = t / kTen) terms[n++ & 15] = t;
+    for (Ext t = divided_by_ten(d); t > kOneMinusTolerance; t = divided_by_ten(t))
+      terms[n++ & 15] = t;
     e = n - 1;
 
     // The digit of term k is trunc(t_k - 10 * int(t_k+1)). The subtracted
@@ -144,7 +158,7 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
     auto digit_of_term = [&](int k) {
       const Ext& term = terms[(k - 1) & 15];
       if (k == n) return term.trunc_magnitude();
-      return (term - kTen * terms[k & 15].int_part()).trunc_magnitude();
+      return (term - times_ten(terms[k & 15].int_part())).trunc_magnitude();
     };
     int k = n;
     for (; budget > 0 && k >= 1; --k, --budget) row.append(digit_of_term(k));
@@ -158,8 +172,8 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
 
   // Step 4: leading zeros of a value below one.
   if (!had_integer_part && !d.is_zero()) {
-    while (d < tenth_minus_c) {
-      d = d * kTen;
+    while (d < kTenthMinusTolerance) {
+      d = times_ten(d);
       --e;
     }
     --e;
@@ -167,7 +181,7 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
 
   if (!budget_spent) {
     // Step 5: round at the last digit, with the tolerance c applied first.
-    const Ext h = kHalf / kExactPowers.power[budget];
+    const Ext h = kRoundingTerms.h[budget];
     d = d + kTolerance * d;
     if (d >= h) d = d + h;
     if (d.int_part() == kOne) {
@@ -175,9 +189,10 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
       d = d.frac_part();
     }
 
-    // Step 6: the remaining digits.
+    // Step 6: the remaining digits. A d of exactly one takes the plain
+    // multiplication, and the 10 it gives carries into the digit before.
     for (int i = 0; i < budget; ++i) {
-      d = d > kOne ? d.frac_part() * kTen : d * kTen;
+      d = times_ten(d > kOne ? d.frac_part() : d);
       row.append(d.trunc_magnitude());
     }
   }

@@ -181,7 +181,8 @@ TEST(ExtArithmetic, IntFracAndComparisons) {
   const Row rows[] = {
       {"2.75", ext(0xB000000000000000ull, 1), ext(kTop, 1), ext(0xC000000000000000ull, -1)},
       {"-0.5 keeps its sign in both", ext(kTop, -1, true), Ext::zero(true), ext(kTop, -1, true)},
-      {"whole 5 has fraction +0", ext(0xA000000000000000ull, 2), ext(0xA000000000000000ull, 2), Ext::zero()},
+      {"whole -5 has fraction +0", ext(0xA000000000000000ull, 2, true), ext(0xA000000000000000ull, 2, true), Ext::zero()},
+      {"-0 has fraction +0", Ext::zero(true), Ext::zero(true), Ext::zero()},
       {"2^62 + 0.5", ext(kTop | 1, 62), ext(kTop, 62), ext(kTop, -1)},
       {"2^70 has no fraction", ext(kTop | 1, 70), ext(kTop | 1, 70), Ext::zero()},
   };

@@ -1,1 +1,809 @@
-// Placeholder until the adapter behaviour tests land.
+// The adapters of the shipped DLL: stdcall and cdecl forwarders, all-double,
+// single and pointer forms, under each x87 rounding mode and with the
+// floating-point exceptions a host may unmask.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dll_fixture.h"
+#include "probe_support.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace t;
+using probe::ArgValues;
+using probe::ExportInfo;
+using probe::Form;
+using probe::Result;
+
+// ---------------------------------------------------------------------------
+// x87 control words and a watch for floating-point faults.
+
+// The rounding modes in the order of the control word's RC field.
+const char* const kModes[] = {"nearest", "down", "up", "chop"};
+
+// Every exception masked, 64-bit precision, the given rounding mode.
+uint16_t masked(int mode) { return static_cast<uint16_t>(0x037F | mode << 10); }
+
+// Invalid operation, denormal, zero divide, overflow and underflow unmasked;
+// only the precision exception, which every inexact store raises, stays
+// masked.
+uint16_t unmasked(int mode) { return static_cast<uint16_t>(0x0360 | mode << 10); }
+
+LONG g_fp_faults = 0;
+
+bool is_fp_fault(DWORD code) {
+  switch (code) {
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case EXCEPTION_FLT_UNDERFLOW:
+    case 0xC00002B4:  // multiple faults
+    case 0xC00002B5:  // multiple traps
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Counts a floating-point fault and lets the faulting instruction run again
+// with every exception masked and the pending flags cleared, so that a fault
+// shows as a failed check rather than ending the test program.
+LONG CALLBACK count_fp_fault(EXCEPTION_POINTERS* info) {
+  if (!is_fp_fault(info->ExceptionRecord->ExceptionCode))
+    return EXCEPTION_CONTINUE_SEARCH;
+  InterlockedIncrement(&g_fp_faults);
+  CONTEXT* c = info->ContextRecord;
+  c->FloatSave.ControlWord |= 0x3F;
+  c->FloatSave.StatusWord &= ~0x80FFu;
+  // The FXSAVE image holds the same words (control at byte 0, status at
+  // byte 2); the system may restore the x87 from it instead.
+  if ((c->ContextFlags & CONTEXT_EXTENDED_REGISTERS) == CONTEXT_EXTENDED_REGISTERS) {
+    WORD words[2];
+    std::memcpy(words, c->ExtendedRegisters, sizeof words);
+    words[0] |= 0x3F;
+    words[1] &= static_cast<WORD>(~0x80FFu);
+    std::memcpy(c->ExtendedRegisters, words, sizeof words);
+  }
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// Counts the floating-point faults raised on any thread while it lives.
+class FpFaultWatch {
+ public:
+  FpFaultWatch() : handler_(AddVectoredExceptionHandler(1, count_fp_fault)) {
+    InterlockedExchange(&g_fp_faults, 0);
+  }
+  ~FpFaultWatch() { RemoveVectoredExceptionHandler(handler_); }
+  FpFaultWatch(const FpFaultWatch&) = delete;
+  FpFaultWatch& operator=(const FpFaultWatch&) = delete;
+  LONG faults() const { return InterlockedCompareExchange(&g_fp_faults, 0, 0); }
+
+ private:
+  void* handler_;
+};
+
+// Stores a NaN as an integer and waits: the invalid-operation fault that no
+// adapter may raise, to show that the watch sees one.
+void raise_invalid_store() {
+  static const uint32_t quiet_nan[2] = {0, 0x7FF80000u};
+  int64_t out;
+  __asm__ volatile("fldl %1\n\tfistpll %0\n\tfwait" : "=m"(out) : "m"(quiet_nan));
+}
+
+// ---------------------------------------------------------------------------
+// Calls and their results.
+
+// Puts bits into a double without an x87 load, which would quieten a
+// signalling NaN.
+void set_bits(double& target, uint64_t b) { std::memcpy(&target, &b, 8); }
+// Reads the bits of a result cell, double or single.
+uint64_t cell_bits(const void* cell) {
+  uint64_t b;
+  std::memcpy(&b, cell, 8);
+  return b;
+}
+uint32_t single_cell_bits(const void* cell) {
+  uint32_t b;
+  std::memcpy(&b, cell, 4);
+  return b;
+}
+
+// Returns the export table row of a name.
+const ExportInfo& row_of(const char* name) {
+  const ExportInfo* e = find_export(name);
+  if (e == nullptr) {
+    ADD_FAILURE() << name << " is not in the export table";
+    return probe::kExports[0];
+  }
+  return *e;
+}
+
+// Calls an export through the probe as a host of its family would, under
+// the given x87 control word.
+ProbeResult call(const ExportInfo& e, const ArgValues& a, uint16_t cw = kCw64) {
+  ProbeResult r = {};
+  const void* f = dll::symbol(e.name);
+  if (f == nullptr) {
+    ADD_FAILURE() << e.name << " is not exported";
+    return r;
+  }
+  const ProbeCall c = probe::make_call(e, f, a, cw);
+  // A host calls with no exception flag pending; a flag left by the test's
+  // own arithmetic would fault as soon as the control word unmasks it.
+  __asm__ volatile("fnclex");
+  probe_call(&c, &r);
+  return r;
+}
+
+// Shows an 80-bit value by its bits, with its value as a double.
+std::string real_text(const std::string& ext) {
+  uint64_t significand;
+  uint16_t sign_exponent;
+  std::memcpy(&significand, ext.data(), 8);
+  std::memcpy(&sign_exponent, ext.data() + 8, 2);
+  long double x;
+  std::memcpy(&x, ext.data(), 10);
+  char text[80];
+  std::snprintf(text, sizeof text, "real %04x:%016llx (%.17g)", sign_exponent,
+                static_cast<unsigned long long>(significand), static_cast<double>(x));
+  return text;
+}
+
+// The result of a probed call, comparable across value forms: an integer
+// result as the 80-bit form of the double of the same value, a real result
+// by the bits the x87 stack held, a library text by address and content.
+std::string describe(const ExportInfo& e, const ProbeResult& r) {
+  switch (e.result) {
+    case Result::Int:
+      return real_text(ext_of_double(bits(static_cast<double>(static_cast<int32_t>(r.eax)))));
+    case Result::Dbl:
+    case Result::Sgl:
+      if (r.x87_depth != 1) return "x87 depth " + std::to_string(r.x87_depth);
+      return real_text(st0(r));
+    case Result::Name: {
+      const char* text = reinterpret_cast<const char*>(r.eax);
+      char line[96];
+      std::snprintf(line, sizeof line, "name %p \"%s\"", static_cast<const void*>(text),
+                    text ? text : "(null)");
+      return line;
+    }
+    default:
+      return "unexpected result kind of " + std::string(e.name);
+  }
+}
+
+std::string single_text(uint32_t b) { return real_text(ext_of_single(b)); }
+std::string double_text(uint64_t b) { return real_text(ext_of_double(b)); }
+
+// Sets the remembered double bit for bit through the core operation.
+void remember(uint64_t value) {
+  ArgValues a;
+  set_bits(a.value_double, value);
+  call(row_of("sad"), a);
+}
+
+// Reads the remembered double back through the core operation, as bits.
+std::string remembered() { return describe(row_of("rsad"), call(row_of("rsad"), ArgValues{})); }
+
+// Each axis and the hat hold a different field, odd buttons released.
+FakeJoyState distinct_joystick() {
+  FakeJoyState s = {};
+  for (int i = 0; i < 7; ++i) s.axes[i] = 1000u * (i + 1) + 3u * i;
+  s.buttons = 0x0155;
+  return s;
+}
+
+constexpr uint64_t kSignallingNan = 0x7FF4000000000001ull;
+
+// Puts the remembered outputs back to zero, as at load, after each test:
+// they are shared by the whole program, and other tests start from zero.
+class OutputsRestored : public testing::Test {
+ protected:
+  void TearDown() override {
+    dll::fn<RegIntInt>("sa")(0, 0);
+    dll::fn<RegIntDbl>("sad")(0, 0.0);
+    for (int32_t relay = 0; relay < 4; ++relay) dll::fn<RegIntInt>("sb")(relay, 0);
+  }
+};
+using Forwarders = OutputsRestored;
+using Families = OutputsRestored;
+using AllDoubleForms = OutputsRestored;
+using SingleForms = OutputsRestored;
+using PointerForms = OutputsRestored;
+
+// ---------------------------------------------------------------------------
+
+TEST(FpFaultWatchNet, CountsADeliberateFaultAndCarriesOn) {
+  FpFaultWatch watch;
+  ProbeCall c = {};
+  c.function = reinterpret_cast<const void*>(&raise_invalid_store);
+  c.control_word = unmasked(0);
+  ProbeResult r = {};
+  __asm__ volatile("fnclex");
+  probe_call(&c, &r);
+  EXPECT_EQ(watch.faults(), 1) << "the watch must see an unmasked invalid store";
+  c.control_word = masked(0);
+  probe_call(&c, &r);
+  EXPECT_EQ(watch.faults(), 1) << "a masked store raises nothing";
+}
+
+TEST_F(Forwarders, GiveWhatTheirCoreOperationGives) {
+  dll::set_joystick(distinct_joystick());
+  const int32_t channels[] = {0, 1, 2, 3, 6, 7, 9, 10, -1, INT_MAX, INT_MIN};
+  struct Value { int32_t integer; uint64_t real; };
+  const Value values[] = {{1, bits(2.5)}, {2, kSignallingNan}, {-777, bits(-777.0)},
+                          {65536, 0x0000000000000001ull}};
+  int forwarders = 0;
+  for (const ExportInfo& e : probe::kExports) {
+    if (e.form != Form::Forward) continue;
+    ++forwarders;
+    const ExportInfo& core = row_of(e.core_op);
+    const bool takes_value = e.args == probe::Args::IntInt || e.args == probe::Args::IntDbl;
+    for (int32_t channel : channels) {
+      for (const Value& v : values) {
+        ArgValues a;
+        a.channel = channel;
+        a.value = v.integer;
+        set_bits(a.value_double, v.real);
+        dll::joystick_counts(true);
+        const std::string got = describe(e, call(e, a));
+        const FakeJoyCounts forwarded = dll::joystick_counts();
+        const std::string want = describe(core, call(core, a));
+        const FakeJoyCounts direct = dll::joystick_counts();
+        std::string label = std::string(e.name) + " vs " + core.name + " channel " +
+                            std::to_string(channel);
+        if (takes_value) label += " value " + std::to_string(v.integer) + " / " + double_text(v.real);
+        EXPECT_EQ(got, want) << label;
+        EXPECT_EQ(forwarded.extended, direct.extended) << label << ": extended queries";
+        EXPECT_EQ(forwarded.basic, direct.basic) << label << ": basic queries";
+        if (!takes_value) break;
+      }
+      if (e.args == probe::Args::None) break;
+    }
+  }
+  EXPECT_EQ(forwarders, 33);
+}
+
+// A value set through any member of a family is what every read-back of
+// that output gives, whatever its convention or value form.
+TEST_F(Families, ValueSetThroughOneIsReadBackThroughEvery) {
+  struct Write { double value; double reads; };
+  struct Group {
+    const char* output;
+    int32_t channels;  // relays: each write is a pattern, bit n for relay n
+    std::vector<const char*> setters, getters;
+    std::vector<Write> writes;
+  };
+  const Group groups[] = {
+      {"analog double", 1,
+       {"sad", "stdsad", "csad", "sadouble", "stdsadouble", "csadouble", "stdsas", "csas", "psad"},
+       {"rsad", "stdrsad", "crsad", "rsadouble", "stdrsadouble", "crsadouble", "stdrsas", "crsas"},
+       {{1.25, 1.25}, {-3.5, -3.5}, {0.0078125, 0.0078125}, {65535.0, 65535.0}}},
+      {"analog integer", 1, {"sa", "stdsa", "csa"}, {"rsa", "crsa"},
+       {{300, 300}, {-1, 65535}, {65536, 0}, {7, 7}}},
+      {"relays", 4, {"sb", "stdsb", "csb", "sbdouble", "stdsbdouble", "csbdouble"},
+       {"rsb", "stdrsb", "crsb", "rsbdouble", "stdrsbdouble", "crsbdouble"},
+       {{0x5, 0x5}, {0xA, 0xA}, {0xF, 0xF}, {0x0, 0x0}}},
+  };
+  // Relay n of a pattern, or the value itself for a single channel.
+  auto on_channel = [](const Group& g, double v, int32_t ch) {
+    return g.channels == 1 ? v : static_cast<double>((static_cast<int>(v) >> ch) & 1);
+  };
+  for (const Group& g : groups) {
+    for (const char* setter : g.setters) {
+      for (const Write& w : g.writes) {
+        for (int32_t ch = 0; ch < g.channels; ++ch) {
+          const double value = on_channel(g, w.value, ch);
+          ArgValues a;
+          a.channel = ch;
+          a.channel_double = ch;
+          a.value = static_cast<int32_t>(value);
+          a.value_double = value;
+          a.value_single = static_cast<float>(value);
+          a.pointer = &value;
+          call(row_of(setter), a);
+        }
+        for (const char* getter : g.getters) {
+          const ExportInfo& e = row_of(getter);
+          for (int32_t ch = 0; ch < g.channels; ++ch) {
+            ArgValues a;
+            a.channel = ch;
+            a.channel_double = ch;
+            const ProbeResult r = call(e, a);
+            const double got = e.result == Result::Int
+                                   ? static_cast<double>(static_cast<int32_t>(r.eax))
+                                   : st0_double(r);
+            EXPECT_EQ(bits(got), bits(on_channel(g, w.reads, ch)))
+                << g.output << ": wrote " << w.value << " through " << setter
+                << ", channel " << ch << " through " << getter << " gave " << got;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The all-double forms against their core operations.
+
+struct ChannelRow {
+  const char* label;
+  uint64_t channel;     // the double given as channel
+  int32_t integer[4];   // the channel number it names, by rounding mode
+};
+
+// Checks every all-double form, in each rounding mode and with exceptions
+// masked and unmasked, against its core operation on the channel number
+// the row expects: same result, same queries, no fault.
+void expect_all_double_forms_follow(const ChannelRow* rows, size_t count) {
+  dll::set_joystick(distinct_joystick());
+  FpFaultWatch watch;
+  for (size_t i = 0; i < count; ++i) {
+    const ChannelRow& row = rows[i];
+    for (int mode = 0; mode < 4; ++mode) {
+      for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
+        for (const ExportInfo& e : probe::kExports) {
+          if (e.form != Form::AllDouble) continue;
+          const ExportInfo& core = row_of(e.core_op);
+          ArgValues a;
+          set_bits(a.channel_double, row.channel);
+          a.channel = row.integer[mode];
+          // The sa forms pass their value on untouched, a signalling NaN
+          // included; the sb forms turn 1.0 into 1.
+          set_bits(a.value_double, std::strcmp(e.core_op, "sad") == 0 ? kSignallingNan : bits(1.0));
+          a.value = 1;
+          char label[160];
+          std::snprintf(label, sizeof label, "%s(%s) vs %s(%d), %s, cw %04x", e.name, row.label,
+                        core.name, row.integer[mode], kModes[mode], cw);
+          const LONG faults_before = watch.faults();
+          dll::joystick_counts(true);
+          const std::string got = describe(e, call(e, a, cw));
+          const FakeJoyCounts adapted = dll::joystick_counts();
+          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+          const std::string want = describe(core, call(core, a));
+          const FakeJoyCounts direct = dll::joystick_counts();
+          EXPECT_EQ(got, want) << label;
+          EXPECT_EQ(adapted.extended, direct.extended) << label << ": extended queries";
+          EXPECT_EQ(adapted.basic, direct.basic) << label << ": basic queries";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(AllDoubleForms, ChannelIsTheIntegerStoreUnderTheCallersRounding) {
+  const ChannelRow rows[] = {
+      {"2.5", bits(2.5), {2, 2, 3, 2}},
+      {"3.5", bits(3.5), {4, 3, 4, 3}},
+      {"-0.5", bits(-0.5), {0, -1, 0, 0}},
+      {"1.5", bits(1.5), {2, 1, 2, 1}},
+      {"-1.5", bits(-1.5), {-2, -2, -1, -1}},
+      {"6.4", bits(6.4), {6, 6, 7, 6}},
+      {"6.6 (channel 7 under nearest)", bits(6.6), {7, 6, 7, 6}},
+      {"9.0", bits(9.0), {9, 9, 9, 9}},
+      {"-0.0", 0x8000000000000000ull, {0, 0, 0, 0}},
+      {"smallest subnormal", 0x0000000000000001ull, {0, 0, 1, 0}},
+      {"-smallest subnormal", 0x8000000000000001ull, {0, -1, 0, 0}},
+      {"2^32", bits(4294967296.0), {0, 0, 0, 0}},
+      {"2^32 + 1", bits(4294967297.0), {1, 1, 1, 1}},
+      {"2^32 + 0.5", bits(4294967296.5), {0, 0, 1, 0}},
+      {"2^31", bits(2147483648.0), {INT_MIN, INT_MIN, INT_MIN, INT_MIN}},
+      {"-(2^32 + 1)", bits(-4294967297.0), {-1, -1, -1, -1}},
+      {"-2^63, the one integer store at the edge", 0xC3E0000000000000ull, {0, 0, 0, 0}},
+      {"2^63 - 1024", 0x43DFFFFFFFFFFFFFull, {-1024, -1024, -1024, -1024}},
+  };
+  expect_all_double_forms_follow(rows, sizeof rows / sizeof rows[0]);
+}
+
+// Doubles without a 64-bit integer value never reach the integer store,
+// whose invalid-operation fault the host may have unmasked: they name no
+// channel and get the core operation's out-of-range reply.
+TEST_F(AllDoubleForms, ChannelsWithoutAnIntegerValueGetTheReplyWithoutAFault) {
+  constexpr int32_t kNone = INT_MIN;
+  const ChannelRow rows[] = {
+      {"quiet NaN", 0x7FF8000000000000ull, {kNone, kNone, kNone, kNone}},
+      {"signalling NaN", 0x7FF4000000000000ull, {kNone, kNone, kNone, kNone}},
+      {"negative NaN", 0xFFF8000000000001ull, {kNone, kNone, kNone, kNone}},
+      {"+infinity", 0x7FF0000000000000ull, {kNone, kNone, kNone, kNone}},
+      {"-infinity", 0xFFF0000000000000ull, {kNone, kNone, kNone, kNone}},
+      {"2^63", 0x43E0000000000000ull, {kNone, kNone, kNone, kNone}},
+      {"below -2^63", 0xC3E0000000000001ull, {kNone, kNone, kNone, kNone}},
+      {"1e300", bits(1e300), {kNone, kNone, kNone, kNone}},
+      {"-1e300", bits(-1e300), {kNone, kNone, kNone, kNone}},
+  };
+  expect_all_double_forms_follow(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST_F(AllDoubleForms, SbValueIsConvertedByTheSameRule) {
+  struct Row { const char* label; uint64_t value; int32_t integer[4]; };
+  const Row rows[] = {
+      {"1.4", bits(1.4), {1, 1, 2, 1}},
+      {"0.5", bits(0.5), {0, 0, 1, 0}},
+      {"1.5", bits(1.5), {2, 1, 2, 1}},
+      {"0.9", bits(0.9), {1, 0, 1, 0}},
+      {"-0.5", bits(-0.5), {0, -1, 0, 0}},
+      {"2^32 + 1", bits(4294967297.0), {1, 1, 1, 1}},
+      // Without an integer value the value counts as 0.
+      {"NaN", 0x7FF8000000000000ull, {0, 0, 0, 0}},
+      {"-infinity", 0xFFF0000000000000ull, {0, 0, 0, 0}},
+      {"2^63", 0x43E0000000000000ull, {0, 0, 0, 0}},
+      {"1e300", bits(1e300), {0, 0, 0, 0}},
+  };
+  FpFaultWatch watch;
+  for (const Row& row : rows) {
+    for (const char* name : {"sbdouble", "stdsbdouble", "csbdouble"}) {
+      for (int mode = 0; mode < 4; ++mode) {
+        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
+          const int32_t expected = row.integer[mode];
+          // Relay 2 starts in the state the call must change, if any.
+          ArgValues before;
+          before.channel = 2;
+          before.value = expected == 1 ? 0 : 1;
+          call(row_of("sb"), before);
+          ArgValues a;
+          a.channel_double = 2.0;
+          set_bits(a.value_double, row.value);
+          const LONG faults_before = watch.faults();
+          const std::string got = describe(row_of(name), call(row_of(name), a, cw));
+          char label[96];
+          std::snprintf(label, sizeof label, "%s(2.0, %s), %s, cw %04x", name, row.label,
+                        kModes[mode], cw);
+          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+          EXPECT_EQ(got, double_text(bits(static_cast<double>(expected)))) << label;
+          ArgValues relay;
+          relay.channel = 2;
+          EXPECT_EQ(static_cast<int32_t>(call(row_of("rsb"), relay).eax), expected == 1 ? 1 : 0)
+              << label << ": relay 2";
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Single forms.
+
+TEST_F(SingleForms, ConstantReadsNoInput) {
+  dll::set_joystick(distinct_joystick());
+  FpFaultWatch watch;
+  for (const char* name : {"stdeas", "ceas"}) {
+    for (int32_t channel : {0, -1, 100, INT_MIN}) {
+      for (const uint16_t cw : {masked(0), unmasked(0), unmasked(3)}) {
+        ArgValues a;
+        a.channel = channel;
+        dll::joystick_counts(true);
+        const std::string got = describe(row_of(name), call(row_of(name), a, cw));
+        const FakeJoyCounts counts = dll::joystick_counts();
+        const std::string label = std::string(name) + "(" + std::to_string(channel) + ")";
+        EXPECT_EQ(got, single_text(0x429B8A3Du)) << label;
+        EXPECT_EQ(counts.extended + counts.basic, 0u) << label << ": queries";
+      }
+    }
+  }
+  EXPECT_EQ(watch.faults(), 0);
+}
+
+// A single sent to the analog output comes back as itself and is
+// remembered as its exact widening.
+TEST_F(SingleForms, StoreGivesBackTheSingleAndRemembersItsWidening) {
+  struct Row { const char* label; uint32_t single; uint64_t widened; };
+  const Row rows[] = {
+      {"nearest 0.1", 0x3DCCCCCDu, 0x3FB99999A0000000ull},
+      {"smallest subnormal", 0x00000001u, 0x36A0000000000000ull},
+      {"largest subnormal", 0x807FFFFFu, 0xB80FFFFFC0000000ull},
+      {"-0.0", 0x80000000u, 0x8000000000000000ull},
+      {"777.0", 0x44424000u, 0x4088480000000000ull},
+      {"largest single", 0x7F7FFFFFu, 0x47EFFFFFE0000000ull},
+      {"-infinity", 0xFF800000u, 0xFFF0000000000000ull},
+      {"quiet NaN with payload", 0x7FC00001u, 0x7FF8000020000000ull},
+      {"signalling NaN", 0xFFA00001u, 0xFFF4000020000000ull},
+  };
+  FpFaultWatch watch;
+  for (const Row& row : rows) {
+    for (const char* name : {"stdsas", "csas"}) {
+      for (int mode = 0; mode < 4; ++mode) {
+        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
+          char label[96];
+          std::snprintf(label, sizeof label, "%s(%s), %s, cw %04x", name, row.label,
+                        kModes[mode], cw);
+          const LONG faults_before = watch.faults();
+          ArgValues a;
+          std::memcpy(&a.value_single, &row.single, 4);
+          a.channel = 0;
+          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(row.single))
+              << label;
+          EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": remembered";
+          a.channel = 1;
+          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(0xC4424000u))
+              << label << " on channel 1";
+          EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": channel 1 wrote";
+          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+        }
+      }
+    }
+  }
+}
+
+// The remembered double, narrowed: exact values unchanged, the normal range
+// by the caller's rounding, the rest with no overflow or underflow fault.
+TEST_F(SingleForms, ReadBackNarrowsWithoutAFault) {
+  struct Row { const char* label; uint64_t remembered; uint32_t single[4]; };
+  const Row rows[] = {
+      {"-777.0", bits(-777.0), {0xC4424000u, 0xC4424000u, 0xC4424000u, 0xC4424000u}},
+      {"0.1", bits(0.1), {0x3DCCCCCDu, 0x3DCCCCCCu, 0x3DCCCCCDu, 0x3DCCCCCCu}},
+      {"-0.1", bits(-0.1), {0xBDCCCCCDu, 0xBDCCCCCDu, 0xBDCCCCCCu, 0xBDCCCCCCu}},
+      {"16777215.99609375", 0x416FFFFFFFE00000ull,
+       {0x4B800000u, 0x4B7FFFFFu, 0x4B800000u, 0x4B7FFFFFu}},
+      {"largest single", 0x47EFFFFFE0000000ull,
+       {0x7F7FFFFFu, 0x7F7FFFFFu, 0x7F7FFFFFu, 0x7F7FFFFFu}},
+      {"just below halfway to 2^128", 0x47EFFFFFEFFFFFFFull,
+       {0x7F7FFFFFu, 0x7F7FFFFFu, 0x7F7FFFFFu, 0x7F7FFFFFu}},
+      {"-(just below halfway to 2^128)", 0xC7EFFFFFEFFFFFFFull,
+       {0xFF7FFFFFu, 0xFF7FFFFFu, 0xFF7FFFFFu, 0xFF7FFFFFu}},
+      // 3.4028235677973366e38 is exactly halfway; ties go to the even 2^128.
+      {"3.4028235677973366e38, halfway", 0x47EFFFFFF0000000ull,
+       {0x7F800000u, 0x7F800000u, 0x7F800000u, 0x7F800000u}},
+      {"1e300", bits(1e300), {0x7F800000u, 0x7F800000u, 0x7F800000u, 0x7F800000u}},
+      {"-1e300", bits(-1e300), {0xFF800000u, 0xFF800000u, 0xFF800000u, 0xFF800000u}},
+      {"largest double", 0x7FEFFFFFFFFFFFFFull,
+       {0x7F800000u, 0x7F800000u, 0x7F800000u, 0x7F800000u}},
+      {"2^-150, a tie with zero", 0x3690000000000000ull, {0, 0, 0, 0}},
+      {"0.75 * 2^-149", 0x3698000000000000ull, {1, 1, 1, 1}},
+      {"1.5 * 2^-149, a tie", 0x36A8000000000000ull, {2, 2, 2, 2}},
+      {"2^-126 - 2^-150, a tie", 0x380FFFFFE0000000ull,
+       {0x00800000u, 0x00800000u, 0x00800000u, 0x00800000u}},
+      {"-1e-300", bits(-1e-300), {0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u}},
+      {"smallest subnormal double", 0x0000000000000001ull, {0, 0, 0, 0}},
+      {"quiet NaN", 0x7FF8000000000000ull, {0x7FC00000u, 0x7FC00000u, 0x7FC00000u, 0x7FC00000u}},
+      // Quietened, as the masked single store gives it, without a fault.
+      {"signalling NaN keeps its payload", 0xFFF4000000000000ull,
+       {0xFFA00000u, 0xFFA00000u, 0xFFA00000u, 0xFFA00000u}},
+      {"NaN payload below single precision", 0x7FF0000000000001ull,
+       {0x7FC00000u, 0x7FC00000u, 0x7FC00000u, 0x7FC00000u}},
+  };
+  FpFaultWatch watch;
+  for (const Row& row : rows) {
+    remember(row.remembered);
+    for (const char* name : {"stdrsas", "crsas"}) {
+      for (int mode = 0; mode < 4; ++mode) {
+        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
+          char label[96];
+          std::snprintf(label, sizeof label, "%s of %s, %s, cw %04x", name, row.label,
+                        kModes[mode], cw);
+          const LONG faults_before = watch.faults();
+          ArgValues a;
+          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)),
+                    single_text(row.single[mode]))
+              << label;
+          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+          a.channel = 1;
+          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(0xC4424000u))
+              << label << " on channel 1";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SingleForms, PointerFormsDeliverTheReadingNarrowed) {
+  FakeJoyState s = {};
+  const uint32_t fields[7] = {0, 1, 32767, 65535, 256, 9000, 4294967295u};
+  std::memcpy(s.axes, fields, sizeof fields);
+  dll::set_joystick(s);
+  FpFaultWatch watch;
+  for (int32_t channel : {0, 1, 2, 3, 4, 5, 6, 7, -1}) {
+    for (int mode = 0; mode < 4; ++mode) {
+      uint32_t expected;
+      if (channel == 6) {
+        // 16777215.99609375 needs more than a single's 24 bits.
+        const uint32_t rounded[4] = {0x4B800000u, 0x4B7FFFFFu, 0x4B800000u, 0x4B7FFFFFu};
+        expected = rounded[mode];
+      } else if (channel < 0 || channel > 6) {
+        expected = 0x44424000u;  // 777.0
+      } else {
+        expected = bits(static_cast<float>(fields[channel] / 256.0));  // exact
+      }
+      for (const char* name : {"pstdeas", "pceas"}) {
+        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
+          char label[80];
+          std::snprintf(label, sizeof label, "%s(%d), %s, cw %04x", name, channel,
+                        kModes[mode], cw);
+          ArgValues a;
+          a.channel = channel;
+          dll::joystick_counts(true);
+          const ProbeResult r = call(row_of(name), a, cw);
+          EXPECT_EQ(dll::joystick_counts().extended, 1u) << label;
+          ASSERT_NE(r.eax, 0u) << label;
+          EXPECT_EQ(single_text(single_cell_bits(reinterpret_cast<const void*>(r.eax))),
+                    single_text(expected))
+              << label;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(watch.faults(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Pointer forms and the per-thread result cell.
+
+using PeadFn = JOYDRV_REGISTER const double* (*)(int32_t);
+using PsadFn = JOYDRV_REGISTER const double* (*)(int32_t, const double*);
+using PstdeadFn = JOYDRV_STDCALL const double* (*)(int32_t);
+using PstdeasFn = JOYDRV_STDCALL const float* (*)(int32_t);
+using PceasFn = JOYDRV_CDECL const float* (*)(int32_t);
+
+TEST_F(PointerForms, OneCellOfEachKindPerThreadEachCallReplacing) {
+  FakeJoyState s = {};
+  s.axes[0] = 256;  // 1.0
+  s.axes[1] = 512;  // 2.0
+  dll::set_joystick(s);
+  auto pead = dll::fn<PeadFn>("pead");
+  auto psad = dll::fn<PsadFn>("psad");
+  auto pstdead = dll::fn<PstdeadFn>("pstdead");
+  auto pstdeas = dll::fn<PstdeasFn>("pstdeas");
+  auto pceas = dll::fn<PceasFn>("pceas");
+
+  const double* cell = pead(0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell_bits(cell), bits(1.0));
+  EXPECT_EQ(pead(1), cell);
+  EXPECT_EQ(cell_bits(cell), bits(2.0)) << "the second pead replaces the first";
+  EXPECT_EQ(pstdead(0), cell) << "pstdead shares pead's cell";
+  EXPECT_EQ(cell_bits(cell), bits(1.0));
+  EXPECT_EQ(pstdead(7), cell);
+  EXPECT_EQ(cell_bits(cell), bits(777.0));
+  const double value = 4.5;
+  EXPECT_EQ(psad(1, &value), cell) << "psad writes the same cell";
+  EXPECT_EQ(cell_bits(cell), bits(-777.0));
+
+  const float* single = pstdeas(1);
+  ASSERT_NE(single, nullptr);
+  EXPECT_NE(static_cast<const void*>(single), static_cast<const void*>(cell));
+  EXPECT_EQ(single_cell_bits(single), bits(2.0f));
+  EXPECT_EQ(pceas(0), single) << "pceas shares pstdeas's cell";
+  EXPECT_EQ(single_cell_bits(single), bits(1.0f));
+  EXPECT_EQ(cell_bits(cell), bits(-777.0)) << "the single forms left the double cell";
+  pead(1);
+  EXPECT_EQ(single_cell_bits(single), bits(1.0f)) << "pead left the single cell";
+}
+
+TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
+  FakeJoyState s = {};
+  s.axes[3] = 32767;  // 127.99609375
+  dll::set_joystick(s);
+  auto pead = dll::fn<PeadFn>("pead");
+  auto psad = dll::fn<PsadFn>("psad");
+
+  // Fed the cell pead returned, psad remembers that reading, then the cell
+  // holds its own result.
+  const double* cell = pead(3);
+  EXPECT_EQ(psad(0, cell), cell);
+  EXPECT_EQ(cell_bits(cell), bits(127.99609375));
+  EXPECT_EQ(remembered(), double_text(bits(127.99609375)));
+  EXPECT_EQ(psad(1, cell), cell);
+  EXPECT_EQ(cell_bits(cell), bits(-777.0)) << "channel 1 gives sad's reply";
+  EXPECT_EQ(remembered(), double_text(bits(127.99609375))) << "channel 1 stored nothing";
+
+  // A null address is not read: nothing is stored and the cell gets the reply.
+  for (int32_t channel : {0, 1}) {
+    remember(bits(5.5));
+    pead(3);
+    EXPECT_EQ(psad(channel, nullptr), cell) << "null address, channel " << channel;
+    EXPECT_EQ(cell_bits(cell), bits(-777.0)) << "null address, channel " << channel;
+    EXPECT_EQ(remembered(), double_text(bits(5.5))) << "null address, channel " << channel;
+  }
+
+  // The double is taken as bits: a signalling NaN goes through unchanged
+  // with the invalid-operation exception unmasked.
+  FpFaultWatch watch;
+  double nan;
+  set_bits(nan, kSignallingNan);
+  ArgValues a;
+  a.pointer = &nan;
+  const ProbeResult r = call(row_of("psad"), a, unmasked(0));
+  ASSERT_NE(r.eax, 0u);
+  EXPECT_EQ(cell_bits(reinterpret_cast<const void*>(r.eax)), kSignallingNan);
+  EXPECT_EQ(remembered(), double_text(kSignallingNan));
+  EXPECT_EQ(watch.faults(), 0);
+}
+
+struct Worker {
+  int id;
+  HANDLE ready;
+  HANDLE finish;
+  const void* double_cell;
+  const void* single_cell;
+  int wrong_values;
+  int moved_cells;
+};
+
+// Makes many pointer-form calls that put values of its own in its cells,
+// checks each at once, then waits until the main thread has compared.
+DWORD WINAPI pointer_worker(void* arg) {
+  Worker* w = static_cast<Worker*>(arg);
+  auto pead = dll::fn<PeadFn>("pead");
+  auto psad = dll::fn<PsadFn>("psad");
+  auto pstdead = dll::fn<PstdeadFn>("pstdead");
+  auto pstdeas = dll::fn<PstdeasFn>("pstdeas");
+  auto pceas = dll::fn<PceasFn>("pceas");
+  for (int i = 0; i < 2000; ++i) {
+    const double value = w->id * 100000.0 + i;
+    const double* d = psad(0, &value);
+    if (cell_bits(d) != bits(value)) ++w->wrong_values;
+    const double* e = (i & 1) ? pead(7) : pstdead(-1);
+    if (cell_bits(e) != bits(777.0)) ++w->wrong_values;
+    const float* f = (i & 1) ? pstdeas(7) : pceas(INT_MIN);
+    if (single_cell_bits(f) != bits(777.0f)) ++w->wrong_values;
+    if (i == 0) {
+      w->double_cell = d;
+      w->single_cell = f;
+    }
+    if (d != w->double_cell || e != w->double_cell || f != w->single_cell) ++w->moved_cells;
+  }
+  SetEvent(w->ready);
+  WaitForSingleObject(w->finish, 60000);
+  return 0;
+}
+
+TEST_F(PointerForms, ValuesOfOneThreadOutliveCallsInOthers) {
+  FakeJoyState s = {};
+  s.axes[0] = 32767;  // 127.99609375
+  s.axes[1] = 65535;  // 255.99609375
+  dll::set_joystick(s);
+  const double* mine = dll::fn<PeadFn>("pead")(0);
+  const float* my_single = dll::fn<PstdeasFn>("pstdeas")(1);
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(my_single, nullptr);
+
+  constexpr int kWorkers = 4;
+  Worker workers[kWorkers] = {};
+  HANDLE threads[kWorkers];
+  HANDLE ready[kWorkers];
+  HANDLE finish = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  for (int i = 0; i < kWorkers; ++i) {
+    workers[i].id = i + 1;
+    workers[i].ready = ready[i] = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    workers[i].finish = finish;
+    threads[i] = CreateThread(nullptr, 0, pointer_worker, &workers[i], 0, nullptr);
+    ASSERT_NE(threads[i], nullptr);
+  }
+  // Every worker is still alive here, so no cell has been handed on.
+  EXPECT_EQ(WaitForMultipleObjects(kWorkers, ready, TRUE, 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(cell_bits(mine), bits(127.99609375));
+  EXPECT_EQ(single_cell_bits(my_single), bits(255.99609375f));
+  for (int i = 0; i < kWorkers; ++i) {
+    EXPECT_EQ(workers[i].wrong_values, 0) << "worker " << i;
+    EXPECT_EQ(workers[i].moved_cells, 0) << "worker " << i;
+    EXPECT_NE(workers[i].double_cell, static_cast<const void*>(mine)) << "worker " << i;
+    EXPECT_NE(workers[i].single_cell, static_cast<const void*>(my_single)) << "worker " << i;
+    for (int j = 0; j < i; ++j) {
+      EXPECT_NE(workers[i].double_cell, workers[j].double_cell) << "workers " << j << ", " << i;
+      EXPECT_NE(workers[i].single_cell, workers[j].single_cell) << "workers " << j << ", " << i;
+    }
+  }
+  SetEvent(finish);
+  EXPECT_EQ(WaitForMultipleObjects(kWorkers, threads, TRUE, 60000), WAIT_OBJECT_0);
+  // Their cells went with them; this thread's stayed.
+  EXPECT_EQ(cell_bits(mine), bits(127.99609375));
+  EXPECT_EQ(single_cell_bits(my_single), bits(255.99609375f));
+  EXPECT_EQ(dll::fn<PeadFn>("pead")(1), mine);
+  for (int i = 0; i < kWorkers; ++i) {
+    CloseHandle(threads[i]);
+    CloseHandle(ready[i]);
+  }
+  CloseHandle(finish);
+}
+
+}  // namespace

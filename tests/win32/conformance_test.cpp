@@ -43,7 +43,6 @@ void expect_convention(const probe::ExportInfo& e, const ProbeResult& r,
 TEST(Conformance, EveryExportKeepsItsConvention) {
   int checked = 0;
   for (const auto& e : probe::kExports) {
-    if (e.form == probe::Form::Text) continue;  // not yet built
     const void* f = dll::symbol(e.name);
     ASSERT_NE(f, nullptr) << e.name << " is not exported";
     // Stdcall pushes exactly bytes_removed; the other families must agree
@@ -59,7 +58,7 @@ TEST(Conformance, EveryExportKeepsItsConvention) {
     }
     ++checked;
   }
-  EXPECT_GE(checked, 95);
+  EXPECT_EQ(checked, 111);
 }
 
 TEST(Conformance, SadRemovesEightBytesAndReturnsItsDoubleOnTheStack) {

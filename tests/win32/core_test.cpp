@@ -156,6 +156,8 @@ TEST(CoreOutputs, RememberWhatWasWrittenChannelByChannel) {
   EXPECT_EQ(dll::load_state().rsa, 0);
   EXPECT_EQ(dll::load_state().rsad_bits, 0u);
   for (int32_t ch = 0; ch < 4; ++ch) EXPECT_EQ(dll::load_state().rsb[ch], 0) << "relay " << ch;
+  // Other tests may have written since; start this walk from all off.
+  for (int32_t ch = 0; ch < 4; ++ch) sb(ch, 0);
 
   struct SaRow { int32_t value; int32_t stored; };
   for (const SaRow r : {SaRow{300, 300}, {-1, 65535}, {65536, 0}, {-777, 65535 - 776}}) {

@@ -50,7 +50,7 @@ std::set<std::string> def_exports(const char* path) {
 std::set<std::string> table_exports() {
   std::set<std::string> names;
   for (const auto& e : probe::kExports)
-    if (e.form != probe::Form::Text) names.insert(e.name);  // text forms: not yet built
+    names.insert(e.name);
   return names;
 }
 
@@ -64,7 +64,7 @@ TEST(ExportTable, DllDefAndTableListTheSameNames) {
   const auto in_dll = module_exports(dll::module());
   const auto in_def = def_exports(JOYDRV_DEF_PATH);
   const auto in_table = table_exports();
-  EXPECT_EQ(in_table.size(), 95u);
+  EXPECT_EQ(in_table.size(), 111u);
   EXPECT_EQ(in_def, in_table) << "def: " << listing(in_def);
   EXPECT_EQ(in_dll, in_table) << "dll: " << listing(in_dll);
 }

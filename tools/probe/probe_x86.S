@@ -23,6 +23,7 @@ _probe_call:
         jmp     1b
 2:      movl    (%esi), %eax
         movl    %eax, probe_function
+        fnclex                          # no pending flag may fault the callee
         fldcw   52(%esi)
         movl    4(%esi), %eax
         movl    8(%esi), %edx

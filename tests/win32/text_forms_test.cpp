@@ -1,0 +1,158 @@
+// The text forms of the shipped DLL: number texts through the exports, the
+// per-thread text buffer, and the same texts whatever the caller's x87 state.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dll_fixture.h"
+#include "probe_support.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace t;
+
+using Str1 = const char*(JOYDRV_STDCALL*)(const char*);
+using Str2 = const char*(JOYDRV_STDCALL*)(const char*, const char*);
+using CStr1 = const char*(JOYDRV_CDECL*)(const char*);
+using CStr2 = const char*(JOYDRV_CDECL*)(const char*, const char*);
+
+FakeJoyState joystick_with(uint32_t axis_field, uint32_t buttons) {
+  FakeJoyState s = {};
+  for (auto& a : s.axes) a = axis_field;
+  s.buttons = buttons;
+  return s;
+}
+
+TEST(TextForms, ValueFormsThroughTheExports) {
+  dll::set_joystick(joystick_with(32767, 0x0008));
+  auto stdeadstr = dll::fn<Str1>("stdeadstr");
+  auto ceadstr = dll::fn<CStr1>("ceadstr");
+  auto csadstr = dll::fn<CStr2>("csadstr");
+  auto stdsadstr = dll::fn<Str2>("stdsadstr");
+  auto cebstr = dll::fn<CStr1>("cebstr");
+  auto stdsbstr = dll::fn<Str2>("stdsbstr");
+  auto rsad = dll::fn<RegDbl>("rsad");
+  auto rsb = dll::fn<RegInt>("rsb");
+
+  struct Row { const char* label; std::string got; const char* expected; };
+  const Row rows[] = {
+      {"stdeadstr 9", stdeadstr("9"), " 7.77000000000000E+002"},
+      {"stdeadstr 2", stdeadstr("2"), " 1.27996093750000E+002"},
+      {"ceadstr 2", ceadstr("2"), " 1.27996093750000E+002"},
+      {"stdeadstr null reads channel 0", stdeadstr(nullptr), " 1.27996093750000E+002"},
+      {"stdeadstr x reads channel 0", stdeadstr("x"), " 1.27996093750000E+002"},
+      {"csadstr 0 3.5", csadstr("0", "3.5"), " 3.50000000000000E+000"},
+      {"csadstr 1 3.5", csadstr("1", "3.5"), "-7.77000000000000E+002"},
+      {"stdsadstr 0 -0", stdsadstr("0", "-0"), "-0.00000000000000E+000"},
+      {"cebstr 3 pressed", cebstr("3"), " 1.00000000000000E+000"},
+      {"cebstr 2 released", cebstr("2"), " 0.00000000000000E+000"},
+      {"stdsbstr 1 1", stdsbstr("1", "1"), " 1.00000000000000E+000"},
+      {"stdsbstr 4 1", stdsbstr("4", "1"), "-7.77000000000000E+002"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.label;
+
+  EXPECT_EQ(rsb(1), 1) << "stdsbstr 1 1 switched relay B on";
+  csadstr("0", "3.5");
+  EXPECT_EQ(bits(rsad(0)), bits(3.5));
+  EXPECT_EQ(std::string(csadstr("0", "3,5")), " 0.00000000000000E+000");
+  EXPECT_EQ(bits(rsad(0)), bits(0.0)) << "a decimal comma sends 0";
+}
+
+TEST(TextForms, NameFormsPassTheNameOn) {
+  auto stdnsadstr = dll::fn<Str1>("stdnsadstr");
+  auto cneadstr = dll::fn<CStr1>("cneadstr");
+  auto stdnebstr = dll::fn<Str1>("stdnebstr");
+  auto cnsbstr = dll::fn<CStr1>("cnsbstr");
+  EXPECT_STREQ(stdnsadstr("0"), "SA fictive");
+  EXPECT_EQ(stdnsadstr("0"), dll::fn<RegName>("nsad")(0));
+  const char* empty = stdnsadstr("1");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_STREQ(empty, "");
+  EXPECT_EQ(empty, dll::fn<RegName>("nea")(7));
+  EXPECT_EQ(cneadstr("6"), dll::fn<RegName>("nead")(6));
+  EXPECT_EQ(stdnebstr("9"), dll::fn<RegName>("neb")(9));
+  EXPECT_EQ(cnsbstr("3"), dll::fn<RegName>("nsb")(3));
+  // A name form leaves the thread's number text alone.
+  const char* text = dll::fn<Str1>("stdeadstr")("9");
+  const std::string before = text;
+  stdnsadstr("0");
+  cnsbstr("2");
+  EXPECT_EQ(std::string(text), before);
+}
+
+struct OtherThread {
+  Str1 read;
+  const char* text;
+};
+
+DWORD WINAPI read_in_other_thread(void* p) {
+  auto* s = static_cast<OtherThread*>(p);
+  s->text = s->read("1");
+  return 0;
+}
+
+TEST(TextForms, OneBufferPerThreadAndArgumentsReadFirst) {
+  dll::set_joystick(joystick_with(512, 0));
+  auto stdeadstr = dll::fn<Str1>("stdeadstr");
+  auto csadstr = dll::fn<CStr2>("csadstr");
+  auto rsad = dll::fn<RegDbl>("rsad");
+  const char* first = stdeadstr("0");
+  EXPECT_STREQ(first, " 2.00000000000000E+000");
+  // The previous result fed straight back as the value argument.
+  const char* second = csadstr("0", first);
+  EXPECT_EQ(second, first) << "one buffer per thread";
+  EXPECT_STREQ(second, " 2.00000000000000E+000");
+  EXPECT_EQ(bits(rsad(0)), bits(2.0));
+  EXPECT_EQ(std::string(stdeadstr("9")), " 7.77000000000000E+002");
+  EXPECT_STREQ(first, " 7.77000000000000E+002") << "the second text replaces the first";
+
+  // A call in another thread leaves this thread's text unchanged.
+  OtherThread shared = {stdeadstr, nullptr};
+  HANDLE th = CreateThread(nullptr, 0, read_in_other_thread, &shared, 0, nullptr);
+  WaitForSingleObject(th, INFINITE);
+  CloseHandle(th);
+  EXPECT_NE(shared.text, first);
+  EXPECT_STREQ(first, " 7.77000000000000E+002");
+}
+
+// x87 control word from precision control, rounding control and mask bits.
+uint16_t control_word(int pc, int rc, uint16_t masks) {
+  return static_cast<uint16_t>(0x40 | masks | pc << 8 | rc << 10);
+}
+
+TEST(TextForms, SameTextsInEveryFloatingPointState) {
+  dll::set_joystick(joystick_with(4294967295u, 0x0001));
+  struct Call { const char* name; const char* a; const char* b; };
+  const Call calls[] = {
+      {"stdeadstr", "0", nullptr},        {"stdeadstr", "9", nullptr},
+      {"csadstr", "0", "77.77"},          {"csadstr", "0", "1e-320"},
+      {"csadstr", "0", "1e400"},          {"csadstr", "0", "-1e400"},
+      {"csadstr", "0", "0.09999999999999978"},
+      {"csadstr", "0", "1.79769313486232E+308"},
+      {"csadstr", "0", "4.94065645841247E-324"},
+      {"csadstr", "0", "999999999999999.5"}, {"csadstr", "0", "2.5e-10"},
+      {"stdsbstr", "2", "1"},             {"stdsbstr", "0", "1e300"},
+      {"stdebstr", "0", nullptr},          {"stdsadstr", "1e300", "5"}};
+  const uint16_t kAllMasked = 0x3F;
+  const uint16_t kTrapping = 0x32;  // invalid, zero-divide, overflow unmasked
+  for (const Call& c : calls) {
+    probe::ArgValues a;
+    a.text = c.a;
+    a.value_text = c.b;
+    const ProbeResult ref = probe_export(c.name, a, control_word(3, 0, kAllMasked));
+    const std::string expected = reinterpret_cast<const char*>(ref.eax);
+    for (int pc : {0, 2, 3})
+      for (int rc = 0; rc < 4; ++rc)
+        for (uint16_t masks : {kAllMasked, kTrapping}) {
+          const uint16_t cw = control_word(pc, rc, masks);
+          const ProbeResult r = probe_export(c.name, a, cw);
+          EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.eax)), expected)
+              << c.name << "(" << c.a << ", " << (c.b ? c.b : "") << ") cw "
+              << std::hex << cw;
+          EXPECT_EQ(r.control_word_after & 0xFFFF, cw) << c.name << " " << c.a;
+        }
+  }
+}
+
+}  // namespace
