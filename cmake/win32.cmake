@@ -19,7 +19,8 @@ set_target_properties(joydrv32 PROPERTIES PREFIX "" OUTPUT_NAME joydrv32)
 target_include_directories(joydrv32 PRIVATE ${JOYDRV_INCLUDES})
 target_compile_options(joydrv32 PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
 # The .def lists undecorated names; the stdcall fixup maps each to its
-# decorated symbol (ea@0, stdsad@12, ...).
+# decorated symbol (ea@4, sad@12, stdsad@12, ...: GCC counts register
+# arguments in the byte count too).
 target_link_options(joydrv32 PRIVATE ${JOYDRV_STATIC_LINK}
   -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp -s)
 target_link_libraries(joydrv32 PRIVATE winmm)

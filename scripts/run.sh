@@ -1,11 +1,27 @@
 #!/bin/sh
-# Builds the driver and runs its main job: joymon, which loads joydrv32.dll
-# by name and prints every channel, the remembered outputs and the driver's
-# title and detail. On Linux it runs under 32-bit Wine.
+# Builds the drivers and runs their main job: joymon, the console monitor,
+# under 32-bit Wine on Linux. With a joystick it monitors joydrv32.dll;
+# without one it monitors the simulated joystick of joysim32.dll, so the
+# readings move at once. On a terminal the table is live (keys 0-3 switch
+# the relays, + and - step the analog output, q quits); otherwise one
+# snapshot is printed. Arguments go to joymon (--once, --count N, a driver).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target joydrv32 joymon -j "$(nproc)"
+cmake --build --preset win32 --target joydrv32 joysim32 joymon -j "$(nproc)"
 export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec wine build/win32/bin/joymon.exe "$@"
+monitor=build/win32/bin/joymon.exe
+
+# The driver reports a missing joystick as one at rest, so ask winmm.
+driver=joydrv32.dll
+if ! wine "$monitor" --probe-joystick >/dev/null 2>&1; then
+  driver=joysim32.dll
+  echo "run: no joystick found, showing the simulated joystick of $driver"
+fi
+
+# joymon finds the driver beside itself; a driver among the arguments wins.
+if [ -t 0 ] && [ -t 1 ]; then
+  exec wine "$monitor" "$driver" "$@"
+fi
+exec wine "$monitor" --once "$driver" "$@"

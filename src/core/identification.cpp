@@ -1,19 +1,11 @@
 // The driver's title and detail texts.
 #include "core/channels.h"
+#include "core/identification_texts.h"
 
 namespace {
 
-#if defined(JOYDRV_SIMULATED)
-const char kTitle[] = "Tarvik=joystick (simule)";
-const char kDetail[] =
-    "pilote 32 bits pour Tarvik=joystick, joystick simule sans materiel, "
-    "par Vardoleau, 1er mars 2014";
-#else
-const char kTitle[] = "Tarvik=joystick";
-const char kDetail[] =
-    "pilote 32 bits pour Tarvik=joystick=gameport=manettes de jeu, "
-    "par Vardoleau, 1er mars 2014";
-#endif
+const char kTitle[] = JOYDRV_TITLE_TEXT;
+const char kDetail[] = JOYDRV_DETAIL_TEXT;
 
 }  // namespace
 

@@ -1,0 +1,286 @@
+# Tools for users around the driver: the simulated-joystick build of the
+# driver, the console monitor's companions (checker, C examples), the import
+# library, version resources and the release ZIP, with their tests.
+
+set(JOYDRV_DEF ${CMAKE_SOURCE_DIR}/joydrv32.def)
+set(JOYDRV_TABLE ${CMAKE_SOURCE_DIR}/src/exports/export_table.h)
+set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
+
+# Tests of tools that talk to Wine's own winmm (no joystick), as a user's
+# machine does: no override that would bring in the test double. A crash
+# ends the program instead of waiting in Wine's debugger.
+set(JOYDRV_PLAIN_WINE_ENV
+  WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+  WINEDEBUG=-all
+  "WINEDLLOVERRIDES=mscoree,mshtml=\\;winedbg.exe=d")
+set(JOYDRV_TOOL_TEST_TIMEOUT 120)
+
+# The text forms are exported once the export list names them; until then
+# the hosts and the checker's expectations leave them out.
+file(READ ${JOYDRV_DEF} joydrv_def_text)
+string(FIND "${joydrv_def_text}" "stdeadstr" text_forms_at)
+if(text_forms_at EQUAL -1)
+  set(JOYDRV_HAS_TEXT_FORMS FALSE)
+else()
+  set(JOYDRV_HAS_TEXT_FORMS TRUE)
+endif()
+
+# Compiles a version resource for TARGET, whose file is FILE_NAME, with the
+# description DESCRIPTION (an rc string expression) and file type TYPE.
+function(joydrv_version_resource target file_name type description)
+  set(VR_NAME ${target})
+  set(VR_FILE ${file_name})
+  set(VR_TYPE ${type})
+  set(VR_DESCRIPTION ${description})
+  set(VR_VERSION ${PROJECT_VERSION})
+  set(VR_MAJOR ${PROJECT_VERSION_MAJOR})
+  set(VR_MINOR ${PROJECT_VERSION_MINOR})
+  set(VR_PATCH ${PROJECT_VERSION_PATCH})
+  set(rc ${JOYDRV_GEN_DIR}/${target}_version.rc)
+  set(obj ${JOYDRV_GEN_DIR}/${target}_version.o)
+  configure_file(${CMAKE_SOURCE_DIR}/tools/version.rc.in ${rc} @ONLY)
+  set(defines)
+  if(ARGN)
+    set(defines ${ARGN})
+  endif()
+  add_custom_command(OUTPUT ${obj}
+    COMMAND ${CMAKE_RC_COMPILER} -I${CMAKE_SOURCE_DIR}/src ${defines}
+      -i ${rc} -O coff -o ${obj}
+    DEPENDS ${rc} ${CMAKE_SOURCE_DIR}/src/core/identification_texts.h
+    VERBATIM)
+  target_sources(${target} PRIVATE ${obj})
+endfunction()
+
+# --- the simulated joystick: the same driver with a computed source --------
+
+string(REPLACE "LIBRARY joydrv32.dll" "LIBRARY joysim32.dll" joysim_def_text
+  "${joydrv_def_text}")
+file(CONFIGURE OUTPUT ${JOYDRV_GEN_DIR}/joysim32.def CONTENT "${joysim_def_text}" @ONLY)
+
+add_library(joysim32 SHARED
+  ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
+  src/platform/sim_source.cpp
+  src/platform/win32_thread_storage.cpp
+  ${JOYDRV_GEN_DIR}/joysim32.def)
+set_target_properties(joysim32 PROPERTIES PREFIX "" OUTPUT_NAME joysim32
+  ARCHIVE_OUTPUT_DIRECTORY ${JOYDRV_GEN_DIR})
+target_include_directories(joysim32 PRIVATE ${JOYDRV_INCLUDES})
+target_compile_definitions(joysim32 PRIVATE JOYDRV_SIMULATED)
+target_compile_options(joysim32 PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+target_link_options(joysim32 PRIVATE ${JOYDRV_STATIC_LINK}
+  -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp -s)
+
+joydrv_version_resource(joydrv32 joydrv32.dll VFT_DLL JOYDRV_DETAIL_TEXT)
+joydrv_version_resource(joysim32 joysim32.dll VFT_DLL JOYDRV_DETAIL_TEXT
+  -DJOYDRV_SIMULATED)
+
+# --- the import library for hosts that link against the header ------------
+
+set(JOYDRV_SDK_DIR ${CMAKE_BINARY_DIR}/sdk)
+set(JOYDRV_IMPORT_DEF ${JOYDRV_GEN_DIR}/joydrv32_import.def)
+set(JOYDRV_IMPORT_LIB ${JOYDRV_SDK_DIR}/libjoydrv32.dll.a)
+add_custom_command(OUTPUT ${JOYDRV_IMPORT_LIB}
+  COMMAND ${CMAKE_COMMAND} -DDEF=${JOYDRV_DEF} -DTABLE=${JOYDRV_TABLE}
+    -DOUT=${JOYDRV_IMPORT_DEF} -P ${CMAKE_SOURCE_DIR}/cmake/import_def.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${JOYDRV_SDK_DIR}
+  COMMAND i686-w64-mingw32-dlltool --kill-at -d ${JOYDRV_IMPORT_DEF}
+    -D joydrv32.dll -l ${JOYDRV_IMPORT_LIB}
+  DEPENDS ${JOYDRV_DEF} ${JOYDRV_TABLE} ${CMAKE_SOURCE_DIR}/cmake/import_def.cmake
+  VERBATIM)
+add_custom_target(joydrv32_import ALL DEPENDS ${JOYDRV_IMPORT_LIB})
+add_library(joydrv32_sdk INTERFACE)
+target_include_directories(joydrv32_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
+target_link_libraries(joydrv32_sdk INTERFACE ${JOYDRV_IMPORT_LIB})
+add_dependencies(joydrv32_sdk joydrv32_import)
+
+# --- the monitor and the checker -------------------------------------------
+
+target_link_options(joymon PRIVATE -s)
+joydrv_version_resource(joymon joymon.exe VFT_APP
+  "\"console monitor of the channels of a joydrv32 driver\"")
+
+add_executable(joycheck tools/joycheck.cpp)
+target_include_directories(joycheck PRIVATE ${JOYDRV_INCLUDES} tools/probe)
+target_compile_options(joycheck PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(joycheck PRIVATE probe)
+target_link_options(joycheck PRIVATE ${JOYDRV_STATIC_LINK} -s)
+joydrv_version_resource(joycheck joycheck.exe VFT_APP
+  "\"conformance checker of joydrv32 drivers\"")
+
+# --- C hosts through the header and the import library ---------------------
+
+foreach(example stdcall_host cdecl_host)
+  add_executable(${example} examples/${example}.c)
+  target_compile_options(${example} PRIVATE -std=c99 -Wall -Wextra -Werror)
+  target_link_libraries(${example} PRIVATE joydrv32_sdk)
+  target_link_options(${example} PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(${example} joydrv32)
+  add_test(NAME example_${example} COMMAND ${example})
+  set_tests_properties(example_${example} PROPERTIES
+    FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+    TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endforeach()
+
+set(header_host_defines)
+if(JOYDRV_HAS_TEXT_FORMS)
+  set(header_host_defines -DHOST_TEXT_FORMS)
+endif()
+
+add_executable(header_host_gcc tests/win32/header_host.c)
+target_compile_options(header_host_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
+target_compile_definitions(header_host_gcc PRIVATE ${header_host_defines})
+target_link_libraries(header_host_gcc PRIVATE joydrv32_sdk)
+target_link_options(header_host_gcc PRIVATE ${JOYDRV_STATIC_LINK})
+add_dependencies(header_host_gcc joydrv32)
+set(header_hosts header_host_gcc)
+
+# Clang compiles the same host for the same target against the mingw
+# headers; the mingw linker links it.
+find_program(JOYDRV_CLANG clang)
+if(JOYDRV_CLANG)
+  set(clang_obj ${JOYDRV_GEN_DIR}/header_host_clang.o)
+  add_custom_command(OUTPUT ${clang_obj}
+    COMMAND ${JOYDRV_CLANG} --target=i686-w64-windows-gnu -O0 -std=c99
+      -Wall -Wextra -Werror ${header_host_defines}
+      -I${CMAKE_SOURCE_DIR}/include
+      -c ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c -o ${clang_obj}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c
+      ${CMAKE_SOURCE_DIR}/include/joydrv32.h
+    VERBATIM)
+  add_executable(header_host_clang ${clang_obj})
+  set_target_properties(header_host_clang PROPERTIES LINKER_LANGUAGE C)
+  target_link_libraries(header_host_clang PRIVATE joydrv32_sdk)
+  target_link_options(header_host_clang PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(header_host_clang joydrv32)
+  list(APPEND header_hosts header_host_clang)
+else()
+  message(WARNING "clang not found: the header is compiled by GCC only")
+endif()
+
+foreach(host IN LISTS header_hosts)
+  add_test(NAME ${host} COMMAND ${host})
+  set_tests_properties(${host} PROPERTIES
+    FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+    TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PASS_REGULAR_EXPRESSION "header_host: ok")
+endforeach()
+
+# --- a driver with planted faults, for the checker's own test --------------
+
+# Each alias breaks one rule that one check group of joycheck covers.
+set(fault_def "${joydrv_def_text}")
+string(REPLACE "LIBRARY joydrv32.dll" "LIBRARY joybad32.dll" fault_def "${fault_def}")
+# conventions: a stdcall name that removes nothing
+string(REPLACE "\n  stdsb\n" "\n  stdsb = csb\n" fault_def "${fault_def}")
+# forwarders: a read-back that reads the input instead
+string(REPLACE "\n  stdrsad\n" "\n  stdrsad = stdead\n" fault_def "${fault_def}")
+# all-double forms: the binary input's form gives the analog reading
+string(REPLACE "\n  cebdouble\n" "\n  cebdouble = ceadouble\n" fault_def "${fault_def}")
+# single forms: the constant read answers with the remembered output
+string(REPLACE "\n  ceas\n" "\n  ceas = crsas\n" fault_def "${fault_def}")
+# names: a relay's name query answers with an axis name
+string(REPLACE "\n  cnsb\n" "\n  cnsb = cnea\n" fault_def "${fault_def}")
+# exported names: a gap filled
+string(APPEND fault_def "  stdrsa = stdrsb\n")
+# text forms: the analog input's name query answers with a button name
+string(REPLACE "\n  cneadstr\n" "\n  cneadstr = cnebstr\n" fault_def "${fault_def}")
+file(CONFIGURE OUTPUT ${JOYDRV_GEN_DIR}/joybad32.def CONTENT "${fault_def}" @ONLY)
+
+add_library(joybad32 SHARED
+  ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
+  src/platform/sim_source.cpp
+  src/platform/win32_thread_storage.cpp
+  ${JOYDRV_GEN_DIR}/joybad32.def)
+set_target_properties(joybad32 PROPERTIES PREFIX "" OUTPUT_NAME joybad32
+  RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}
+  ARCHIVE_OUTPUT_DIRECTORY ${JOYDRV_GEN_DIR})
+target_include_directories(joybad32 PRIVATE ${JOYDRV_INCLUDES})
+target_compile_options(joybad32 PRIVATE ${JOYDRV_DLL_FLAGS})
+target_link_options(joybad32 PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
+
+# --- tests of the tools ----------------------------------------------------
+
+add_executable(tools_test tests/win32/tools_test.cpp)
+set_target_properties(tools_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(tools_test PRIVATE ${JOYDRV_INCLUDES})
+target_compile_definitions(tools_test PRIVATE JOYDRV_VERSION="${PROJECT_VERSION}")
+target_link_libraries(tools_test PRIVATE GTest::gtest version)
+target_link_options(tools_test PRIVATE ${JOYDRV_STATIC_LINK})
+add_dependencies(tools_test joydrv32 joysim32 joymon joycheck)
+add_test(NAME tools_test COMMAND tools_test ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(tools_test PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
+
+foreach(driver joydrv32 joysim32)
+  add_test(NAME joycheck_${driver} COMMAND joycheck ${driver}.dll
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(joycheck_${driver} PROPERTIES
+    FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+    TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
+  if(NOT JOYDRV_HAS_TEXT_FORMS)
+    # Until the text forms are exported the checker reports them missing;
+    # every other group must pass.
+    set_tests_properties(joycheck_${driver} PROPERTIES
+      PASS_REGULAR_EXPRESSION "text forms +FAIL.*summary:"
+      FAIL_REGULAR_EXPRESSION "(conventions|forwarders|all-double forms|single forms|pointer forms|names across forms|out-of-range replies|outputs) +FAIL")
+  endif()
+endforeach()
+
+add_test(NAME joycheck_catches_faults
+  COMMAND ${CMAKE_COMMAND} -DWINE=wine -DJOYCHECK=$<TARGET_FILE:joycheck>
+    -DDRIVER=${JOYDRV_TEST_DIR}/joybad32.dll -DTEXT_FORMS=${JOYDRV_HAS_TEXT_FORMS}
+    -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake)
+set_tests_properties(joycheck_catches_faults PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
+
+add_test(NAME joymon_simulated COMMAND joymon --once joysim32.dll
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(joymon_simulated PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+  PASS_REGULAR_EXPRESSION "simul.*joystick X.*bouton 9.*SA fictive.*relais D")
+
+# Keys fed through a pipe drive the line mode as they drive the console.
+add_test(NAME joymon_keys
+  COMMAND sh -c "printf '02++-+q' | wine \"$1\" --count 200 joysim32.dll | tail -n 1"
+    sh $<TARGET_FILE:joymon>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(joymon_keys PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+  PASS_REGULAR_EXPRESSION "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+
+# --- the release package ---------------------------------------------------
+
+install(FILES $<TARGET_FILE:joydrv32> $<TARGET_FILE:joysim32>
+  $<TARGET_FILE:joymon> $<TARGET_FILE:joycheck> ${JOYDRV_DEF}
+  ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
+  DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)
+install(FILES ${JOYDRV_IMPORT_LIB} DESTINATION lib)
+install(FILES examples/stdcall_host.c examples/cdecl_host.c
+  examples/python_host.py examples/vba_declares.bas examples/pascal_host.pas
+  DESTINATION examples)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME joydrv32)
+set(CPACK_PACKAGE_VENDOR "the joydrv32 developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME joydrv32-${PROJECT_VERSION}-win32)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)
+
+add_test(NAME package_runs_alone
+  COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
+    -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=joydrv32-${PROJECT_VERSION}-win32
+    -DTEXT_FORMS=${JOYDRV_HAS_TEXT_FORMS}
+    -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake)
+set_tests_properties(package_runs_alone PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})

@@ -1,0 +1,59 @@
+// The simulated joystick's readings as pure functions of time: every axis
+// sweeps up and down over 0..65535 at a rate of its own, the hat steps round
+// its four directions and centre, and one button lights after another.
+// Integer arithmetic only, so every build and every caller sees the same
+// values for the same instant.
+#pragma once
+
+#include <cstdint>
+
+namespace joydrv {
+namespace sim {
+
+constexpr uint32_t kAxisTop = 65535;
+
+// Full up-and-down periods of the axes X Y Z R U V, in microseconds; even,
+// so the turning point falls on a whole microsecond.
+constexpr uint64_t kAxisPeriodUs[6] = {4000000, 5200000, 6600000,
+                                       3400000, 8200000, 10600000};
+
+// The hat's positions in hundredths of a degree, then centred.
+constexpr uint32_t kHatSteps[5] = {0, 9000, 18000, 27000, 65535};
+constexpr uint64_t kHatStepUs = 1000000;
+
+constexpr uint32_t kButtonCount = 10;
+constexpr uint64_t kButtonStepUs = 300000;
+
+// Returns a triangle wave over 0..kAxisTop: 0 at the start of each period,
+// kAxisTop at its middle, continuous across the period boundary.
+inline uint32_t triangle(uint64_t micros, uint64_t period) {
+  const uint64_t half = period / 2;
+  const uint64_t phase = micros % period;
+  const uint64_t rise = phase < half ? phase : period - phase;
+  return static_cast<uint32_t>(rise * kAxisTop / half);
+}
+
+// Returns axis 0..5 (X Y Z R U V) at this instant.
+inline uint32_t axis_at(int axis, uint64_t micros) {
+  return triangle(micros, kAxisPeriodUs[axis]);
+}
+
+// Returns the hat position at this instant.
+inline uint32_t hat_at(uint64_t micros) {
+  return kHatSteps[(micros / kHatStepUs) % 5];
+}
+
+// Returns the button word at this instant: a single pressed button that
+// walks from button 0 to button 9 and starts over.
+inline uint32_t buttons_at(uint64_t micros) {
+  return 1u << ((micros / kButtonStepUs) % kButtonCount);
+}
+
+// Turns a performance counter reading into microseconds without overflow
+// for counters of any frequency and any uptime.
+inline uint64_t micros_of_counter(uint64_t count, uint64_t frequency) {
+  return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
+}
+
+}  // namespace sim
+}  // namespace joydrv

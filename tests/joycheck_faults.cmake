@@ -1,0 +1,39 @@
+# Runs joycheck on a driver with planted faults (one per check group) and
+# fails unless it exits non-zero, fails exactly the groups that cover them,
+# names each faulty export, and passes the groups no fault touches.
+#   cmake -DWINE=wine -DJOYCHECK=joycheck.exe -DDRIVER=joybad32.dll [-DTEXT_FORMS=ON] -P ...
+execute_process(COMMAND ${WINE} ${JOYCHECK} ${DRIVER}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+message("${out}${err}")
+if(rc EQUAL 0)
+  message(FATAL_ERROR "joycheck passed a driver with planted faults")
+endif()
+
+# group that must fail, then the export its detail lines must name
+set(faults
+  "names|stdrsa is exported"
+  "conventions|stdsb "
+  "forwarders|stdrsad"
+  "all-double forms|cebdouble"
+  "single forms|ceas"
+  "names across forms|cnsb")
+if(TEXT_FORMS)
+  list(APPEND faults "text forms|cneadstr")
+endif()
+foreach(f IN LISTS faults)
+  string(REPLACE "|" ";" f "${f}")
+  list(GET f 0 group)
+  list(GET f 1 detail)
+  if(NOT out MATCHES "\n${group} +FAIL")
+    message(FATAL_ERROR "joycheck did not fail the group '${group}'")
+  endif()
+  string(FIND "${out}" "${detail}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "joycheck did not name '${detail}' in its failures")
+  endif()
+endforeach()
+foreach(group "pointer forms" "outputs")
+  if(NOT out MATCHES "\n${group} +ok")
+    message(FATAL_ERROR "joycheck failed the group '${group}', which no fault touches")
+  endif()
+endforeach()
