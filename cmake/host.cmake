@@ -21,3 +21,4 @@ target_link_libraries(numtext_test PRIVATE joydrv_native GTest::gtest_main)
 add_test(NAME numtext_test COMMAND numtext_test)
 
 include(${CMAKE_SOURCE_DIR}/cmake/host_extra.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake OPTIONAL)

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds everything and runs every test: the native unit tests, then the
-# Windows tests of the shipped DLL under Wine. Ends with CTest's summary.
+# Builds everything and runs every test: the native unit tests, the fuzz
+# targets (about a minute each), then the Windows tests of the shipped DLL
+# under Wine. Ends with CTest's summary.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
@@ -9,5 +10,8 @@ cmake --preset host
 cmake --build --preset host -j "$jobs"
 cmake --preset win32
 cmake --build --preset win32 -j "$jobs"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
 ctest --preset host -j "$jobs"
+ctest --preset fuzz -j "$jobs"
 ctest --preset win32 -j "$jobs"
