@@ -13,6 +13,7 @@
 
 #include "dll_fixture.h"
 #include "probe_support.h"
+#include "reliability_support.h"
 #include "test_support.h"
 
 namespace {
@@ -37,61 +38,9 @@ uint16_t masked(int mode) { return static_cast<uint16_t>(0x037F | mode << 10); }
 // masked.
 uint16_t unmasked(int mode) { return static_cast<uint16_t>(0x0360 | mode << 10); }
 
-LONG g_fp_faults = 0;
-
-bool is_fp_fault(DWORD code) {
-  switch (code) {
-    case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INEXACT_RESULT:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_FLT_STACK_CHECK:
-    case EXCEPTION_FLT_UNDERFLOW:
-    case 0xC00002B4:  // multiple faults
-    case 0xC00002B5:  // multiple traps
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Counts a floating-point fault and lets the faulting instruction run again
-// with every exception masked and the pending flags cleared, so that a fault
-// shows as a failed check rather than ending the test program.
-LONG CALLBACK count_fp_fault(EXCEPTION_POINTERS* info) {
-  if (!is_fp_fault(info->ExceptionRecord->ExceptionCode))
-    return EXCEPTION_CONTINUE_SEARCH;
-  InterlockedIncrement(&g_fp_faults);
-  CONTEXT* c = info->ContextRecord;
-  c->FloatSave.ControlWord |= 0x3F;
-  c->FloatSave.StatusWord &= ~0x80FFu;
-  // The FXSAVE image holds the same words (control at byte 0, status at
-  // byte 2); the system may restore the x87 from it instead.
-  if ((c->ContextFlags & CONTEXT_EXTENDED_REGISTERS) == CONTEXT_EXTENDED_REGISTERS) {
-    WORD words[2];
-    std::memcpy(words, c->ExtendedRegisters, sizeof words);
-    words[0] |= 0x3F;
-    words[1] &= static_cast<WORD>(~0x80FFu);
-    std::memcpy(c->ExtendedRegisters, words, sizeof words);
-  }
-  return EXCEPTION_CONTINUE_EXECUTION;
-}
-
-// Counts the floating-point faults raised on any thread while it lives.
-class FpFaultWatch {
- public:
-  FpFaultWatch() : handler_(AddVectoredExceptionHandler(1, count_fp_fault)) {
-    InterlockedExchange(&g_fp_faults, 0);
-  }
-  ~FpFaultWatch() { RemoveVectoredExceptionHandler(handler_); }
-  FpFaultWatch(const FpFaultWatch&) = delete;
-  FpFaultWatch& operator=(const FpFaultWatch&) = delete;
-  LONG faults() const { return InterlockedCompareExchange(&g_fp_faults, 0, 0); }
-
- private:
-  void* handler_;
-};
+// The exception watch of the reliability tests counts floating-point
+// faults raised on any thread; a fault shows as a failed check.
+using FpFaultWatch = rel::ExceptionWatch;
 
 // Stores a NaN as an integer and waits: the invalid-operation fault that no
 // adapter may raise, to show that the watch sees one.
@@ -232,10 +181,10 @@ TEST(FpFaultWatchNet, CountsADeliberateFaultAndCarriesOn) {
   ProbeResult r = {};
   __asm__ volatile("fnclex");
   probe_call(&c, &r);
-  EXPECT_EQ(watch.faults(), 1) << "the watch must see an unmasked invalid store";
+  EXPECT_EQ(watch.fp_faults(), 1) << "the watch must see an unmasked invalid store";
   c.control_word = masked(0);
   probe_call(&c, &r);
-  EXPECT_EQ(watch.faults(), 1) << "a masked store raises nothing";
+  EXPECT_EQ(watch.fp_faults(), 1) << "a masked store raises nothing";
 }
 
 TEST_F(Forwarders, GiveWhatTheirCoreOperationGives) {
@@ -366,11 +315,11 @@ void expect_all_double_forms_follow(const ChannelRow* rows, size_t count) {
           char label[160];
           std::snprintf(label, sizeof label, "%s(%s) vs %s(%d), %s, cw %04x", e.name, row.label,
                         core.name, row.integer[mode], kModes[mode], cw);
-          const LONG faults_before = watch.faults();
+          const LONG faults_before = watch.fp_faults();
           dll::joystick_counts(true);
           const std::string got = describe(e, call(e, a, cw));
           const FakeJoyCounts adapted = dll::joystick_counts();
-          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
           const std::string want = describe(core, call(core, a));
           const FakeJoyCounts direct = dll::joystick_counts();
           EXPECT_EQ(got, want) << label;
@@ -454,12 +403,12 @@ TEST_F(AllDoubleForms, SbValueIsConvertedByTheSameRule) {
           ArgValues a;
           a.channel_double = 2.0;
           set_bits(a.value_double, row.value);
-          const LONG faults_before = watch.faults();
+          const LONG faults_before = watch.fp_faults();
           const std::string got = describe(row_of(name), call(row_of(name), a, cw));
           char label[96];
           std::snprintf(label, sizeof label, "%s(2.0, %s), %s, cw %04x", name, row.label,
                         kModes[mode], cw);
-          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
           EXPECT_EQ(got, double_text(bits(static_cast<double>(expected)))) << label;
           ArgValues relay;
           relay.channel = 2;
@@ -491,7 +440,7 @@ TEST_F(SingleForms, ConstantReadsNoInput) {
       }
     }
   }
-  EXPECT_EQ(watch.faults(), 0);
+  EXPECT_EQ(watch.fp_faults(), 0);
 }
 
 // A single sent to the analog output comes back as itself and is
@@ -517,7 +466,7 @@ TEST_F(SingleForms, StoreGivesBackTheSingleAndRemembersItsWidening) {
           char label[96];
           std::snprintf(label, sizeof label, "%s(%s), %s, cw %04x", name, row.label,
                         kModes[mode], cw);
-          const LONG faults_before = watch.faults();
+          const LONG faults_before = watch.fp_faults();
           ArgValues a;
           std::memcpy(&a.value_single, &row.single, 4);
           a.channel = 0;
@@ -528,7 +477,7 @@ TEST_F(SingleForms, StoreGivesBackTheSingleAndRemembersItsWidening) {
           EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(0xC4424000u))
               << label << " on channel 1";
           EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": channel 1 wrote";
-          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
         }
       }
     }
@@ -581,12 +530,12 @@ TEST_F(SingleForms, ReadBackNarrowsWithoutAFault) {
           char label[96];
           std::snprintf(label, sizeof label, "%s of %s, %s, cw %04x", name, row.label,
                         kModes[mode], cw);
-          const LONG faults_before = watch.faults();
+          const LONG faults_before = watch.fp_faults();
           ArgValues a;
           EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)),
                     single_text(row.single[mode]))
               << label;
-          EXPECT_EQ(watch.faults(), faults_before) << label << ": floating-point fault";
+          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
           a.channel = 1;
           EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(0xC4424000u))
               << label << " on channel 1";
@@ -632,7 +581,7 @@ TEST_F(SingleForms, PointerFormsDeliverTheReadingNarrowed) {
       }
     }
   }
-  EXPECT_EQ(watch.faults(), 0);
+  EXPECT_EQ(watch.fp_faults(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -716,7 +665,7 @@ TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
   ASSERT_NE(r.eax, 0u);
   EXPECT_EQ(cell_bits(reinterpret_cast<const void*>(r.eax)), kSignallingNan);
   EXPECT_EQ(remembered(), double_text(kSignallingNan));
-  EXPECT_EQ(watch.faults(), 0);
+  EXPECT_EQ(watch.fp_faults(), 0);
 }
 
 struct Worker {
