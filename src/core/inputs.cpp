@@ -21,18 +21,25 @@ const char* const kButtonNames[kButtonCount] = {
     "bouton 0", "bouton 1", "bouton 2", "bouton 3", "bouton 4",
     "bouton 5", "bouton 6", "bouton 7", "bouton 8", "bouton 9"};
 
+// The field each analog channel reads, in channel order.
+constexpr uint32_t JoyRecordEx::* const kAnalogFields[kAnalogCount] = {
+    &JoyRecordEx::x, &JoyRecordEx::y, &JoyRecordEx::z,  &JoyRecordEx::r,
+    &JoyRecordEx::u, &JoyRecordEx::v, &JoyRecordEx::pov};
+
 // Queries the joystick once and returns the field an analog channel reads;
 // the caller has already checked the channel. The record starts all zero,
 // so a failed query reads as 0, the same on every call.
 uint32_t query_analog_field(uint32_t channel) {
-  JoyRecordEx record = {};
+  // Field by field: GCC zeroes a whole record with a string store, whose
+  // start-up costs more than the thirteen plain stores.
+  JoyRecordEx record;
   record.size = kRecordExSize;
   record.flags = kReturnAll;
+  record.x = record.y = record.z = record.r = record.u = record.v = 0;
+  record.buttons = record.button_number = record.pov = 0;
+  record.reserved1 = record.reserved2 = 0;
   kJoystickSource.query_extended(&record);
-  const uint32_t fields[kAnalogCount] = {record.x, record.y, record.z,
-                                         record.r, record.u, record.v,
-                                         record.pov};
-  return channel < kAnalogCount ? fields[channel] : 0;
+  return channel < kAnalogCount ? record.*kAnalogFields[channel] : 0;
 }
 
 }  // namespace
@@ -57,7 +64,24 @@ int32_t ea(int32_t channel) {
 }
 
 // Reads an analog input as the exact double field / 256, or 777.0.
-double ead(int32_t channel) { return double_result(read_analog_bits(channel)); }
+double ead(int32_t channel) {
+  const uint32_t field = query_analog_field(static_cast<uint32_t>(channel));
+  if (static_cast<uint32_t>(channel) >= kAnalogCount) return int_result(kAnalogInReply);
+#if defined(__i386__)
+  if (field < (1u << 24)) {
+    // A field below 2^24 and its quotient by 256 have at most 24 significant
+    // bits: the integer load and the product are exact under every precision
+    // control and rounding mode, and raise nothing. It saves building the
+    // double on its bits, whose load from three stores stalls.
+    static const float kOneIn256 = 0.00390625f;
+    const int32_t whole = static_cast<int32_t>(field);
+    double result;
+    __asm__("fildl %1\n\tfmuls %2" : "=t"(result) : "m"(whole), "m"(kOneIn256));
+    return result;
+  }
+#endif
+  return double_result(double_bits_from_u32(field, 8));
+}
 
 // Reads one button as 0 or 1; channels above 9 read 0.
 int32_t eb(int32_t channel) {

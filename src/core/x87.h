@@ -106,6 +106,19 @@ inline float single_result(uint32_t bits) {
 #endif
 }
 
+// Returns a 32-bit integer as a real result. On i686 it is loaded with the
+// x87 integer load, which is exact and raises nothing, from one 32-bit word:
+// building the 80-bit pattern from three stores first would stall the load.
+inline double int_result(int32_t value) {
+#if defined(__i386__)
+  double result;
+  __asm__("fildl %1" : "=t"(result) : "m"(value));
+  return result;
+#else
+  return static_cast<double>(value);
+#endif
+}
+
 // Widens a single to a double exactly, on its bits.
 inline uint64_t double_bits_from_single(uint32_t bits) {
   const uint64_t sign = static_cast<uint64_t>(bits & 0x80000000u) << 32;

@@ -31,10 +31,24 @@ inline int64_t x87_store_int64(uint64_t bits) {
 // integer value (NaN, infinity, 2^63 or more) never reaches the store,
 // whose invalid-operation exception a host may have unmasked; it gives
 // fallback, which the adapters choose so that the core operation answers
-// with its out-of-range reply.
+// with its out-of-range reply. A whole double stores as itself under every
+// rounding mode and raises nothing, so it is converted on its bits; only a
+// double with a fraction goes through the x87 store.
+int32_t channel_from_any_double(uint64_t bits, int32_t fallback);
+
+// The same conversion, with the common case, a whole number of magnitude
+// from 1 to 2^21 - 1, taken on the high word alone where the adapters call it.
 inline int32_t channel_from_double(uint64_t bits, int32_t fallback) {
-  if (!has_int64_value(bits)) return fallback;
-  return static_cast<int32_t>(static_cast<uint32_t>(x87_store_int64(bits)));
+  const uint32_t high = static_cast<uint32_t>(bits >> 32);
+  const uint32_t shift = 1023 + 20 - ((high >> 20) & 0x7FFu);  // wraps for large ones
+  if (shift <= 20 && static_cast<uint32_t>(bits) == 0) {
+    const uint32_t significand = (high & 0x000FFFFFu) | 0x00100000u;
+    if ((significand & ((1u << shift) - 1)) == 0) {
+      const uint32_t magnitude = significand >> shift;
+      return static_cast<int32_t>(high >> 31 ? 0u - magnitude : magnitude);
+    }
+  }
+  return channel_from_any_double(bits, fallback);
 }
 
 // A channel number that no operation has, for doubles with no integer value.

@@ -1,10 +1,11 @@
 // Stdcall and cdecl forwarders: each takes its core operation's arguments
 // from the stack, calls it and hands its result back unchanged.
 //
-// The forwarders of the double operations call the operation's bit-level
-// body, which the core operation itself is a thin shell over: GCC would
-// otherwise copy the double argument with an x87 load and store, which
-// quietens a signalling NaN and raises in a host that unmasks exceptions.
+// The forwarders of sad and rsad call the operation's bit-level body, which
+// the core operation itself is a thin shell over: GCC would otherwise copy
+// the double with an x87 load and store, which quietens a signalling NaN
+// and raises in a host that unmasks exceptions. ead takes no double and
+// never returns a NaN, so its forwarders call it and pass its x87 result on.
 #include "core/channels.h"
 #include "core/x87.h"
 
@@ -14,9 +15,7 @@ extern "C" {
 
 int32_t stdea(int32_t channel) { return ea(channel); }
 const char* stdnea(int32_t channel) { return nea(channel); }
-double stdead(int32_t channel) {
-  return double_result(read_analog_bits(channel));
-}
+double stdead(int32_t channel) { return ead(channel); }
 const char* stdnead(int32_t channel) { return nead(channel); }
 int32_t stdsa(int32_t channel, int32_t value) { return sa(channel, value); }
 const char* stdnsa(int32_t channel) { return nsa(channel); }
@@ -37,9 +36,7 @@ const char* stddetail() { return detail(); }
 
 int32_t cea(int32_t channel) { return ea(channel); }
 const char* cnea(int32_t channel) { return nea(channel); }
-double cead(int32_t channel) {
-  return double_result(read_analog_bits(channel));
-}
+double cead(int32_t channel) { return ead(channel); }
 const char* cnead(int32_t channel) { return nead(channel); }
 int32_t csa(int32_t channel, int32_t value) { return sa(channel, value); }
 const char* cnsa(int32_t channel) { return nsa(channel); }

@@ -1,4 +1,5 @@
-// Narrowing of doubles to singles without floating-point exceptions.
+// The channel conversion, and the narrowing of doubles to singles without
+// floating-point exceptions.
 #include "exports/channel_conversion.h"
 
 namespace joydrv {
@@ -58,6 +59,24 @@ uint32_t narrow_to_single(uint64_t bits) {
   uint32_t result;
   __asm__("fldt %1\n\tfstps %0" : "=m"(result) : "m"(wide));
   return result;
+}
+
+int32_t channel_from_any_double(uint64_t bits, int32_t fallback) {
+  if (!has_int64_value(bits)) return fallback;
+  const int32_t exponent = static_cast<int32_t>((bits >> 52) & 0x7FFu) - 1023;
+  const uint64_t significand = (bits & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull;
+  uint64_t magnitude;
+  if (exponent >= 52) {
+    magnitude = significand << (exponent - 52);  // at most 2^63, for -2^63
+  } else if (exponent >= 0 && (significand & ((1ull << (52 - exponent)) - 1)) == 0) {
+    magnitude = significand >> (52 - exponent);
+  } else if ((bits << 1) == 0) {
+    return 0;  // either zero
+  } else {
+    return static_cast<int32_t>(static_cast<uint32_t>(x87_store_int64(bits)));
+  }
+  const uint32_t low = static_cast<uint32_t>(magnitude);
+  return static_cast<int32_t>(bits >> 63 ? 0u - low : low);
 }
 
 }  // namespace joydrv

@@ -6,6 +6,7 @@ namespace joydrv {
 namespace {
 
 constexpr uint64_t kSignBit = 0x8000000000000000ull;
+using ext_detail::kTopBit;
 constexpr int kDigitBudget = 15;     // the width less exponent field, sign and point
 constexpr int kMaxTextLength = 255;  // longer texts read as 0
 
@@ -44,6 +45,61 @@ Ext power_of_ten(int32_t count) {
   return power;
 }
 
+// For each tabled power, the inverse of its significand that a division by
+// an invariant divisor works with: floor((2^128 - 1) / sig) - 2^64, which is
+// the quotient of (2^64 - 1 - sig) * 2^64 + 2^64 - 1 by sig.
+struct PowerInverses {
+  uint64_t inverse[kTabledPowers];
+  constexpr PowerInverses() : inverse() {
+    for (int k = 0; k < kTabledPowers; ++k) {
+      const uint64_t sig = kPowersOfTen.power[k].sig;
+      uint64_t remainder = 0;
+      inverse[k] = ext_detail::divide_wide(~sig, ~0ull, sig, remainder);
+    }
+  }
+};
+constexpr PowerInverses kPowerInverses;
+
+// Returns value / 10^count for a finite non-zero value, rounded once, as
+// value / power_of_ten(count) gives it. For a tabled power the 128-by-64-bit
+// division of the significands uses the power's inverse (Moller and
+// Granlund's division by an invariant integer: one product and at most two
+// corrections give the exact quotient and remainder), which the 32-bit
+// build does far faster than two long divisions.
+Ext divided_by_power_of_ten(const Ext& value, int32_t count) {
+  if (count >= kTabledPowers) return value / power_of_ten(count);
+  const Ext& power = kPowersOfTen.power[count];
+  const uint64_t divisor = power.sig;
+  // Step 1: scale the dividend so that the quotient has exactly 64 bits;
+  // its high half stays below the divisor.
+  const bool at_least_one = value.sig >= divisor;
+  const uint64_t high = at_least_one ? value.sig >> 1 : value.sig;
+  const uint64_t low = at_least_one ? value.sig << 63 : 0;
+  const int32_t exp = value.exp - power.exp - (at_least_one ? 0 : 1);
+  // Step 2: the estimate inverse * high + (high + 1) * 2^64 + low, whose
+  // high half is the quotient or one more than it.
+  const ext_detail::Wide product = ext_detail::multiply_wide(kPowerInverses.inverse[count], high);
+  const uint64_t estimate_low = product.lo + low;
+  uint64_t quotient = product.hi + high + 1 + (estimate_low < low);
+  // Step 3: the remainder modulo 2^64 tells which correction applies.
+  uint64_t remainder = low - quotient * divisor;
+  if (remainder > estimate_low) {
+    --quotient;
+    remainder += divisor;
+  }
+  if (remainder >= divisor) {
+    ++quotient;
+    remainder -= divisor;
+  }
+  // Step 4: the fraction remainder / divisor as round bit and sticky bit.
+  uint64_t fraction_bits = 0;
+  if (remainder != 0) {
+    const uint64_t other = divisor - remainder;  // compares 2 * remainder with divisor
+    fraction_bits = remainder > other ? kTopBit | 1 : (remainder == other ? kTopBit : 1);
+  }
+  return ext_detail::round_and_pack(value.neg, exp, quotient, fraction_bits);
+}
+
 // The rounding terms h = 0.5 / 10^B for every remaining budget B.
 struct RoundingTerms {
   Ext h[kDigitBudget + 1];
@@ -62,24 +118,206 @@ constexpr Ext kTenthMinusTolerance = kTenth - kTolerance;
 static_assert(kOneMinusTolerance.sig == 0xFFFFFFFFFFFFF000ull && kOneMinusTolerance.exp == -1,
               "1 - c is 1 - 2^-52");
 
+// A non-negative extended value on the paths of the number text: zero when
+// sig is 0, otherwise sig * 2^(exp - 63) with bit 63 of sig set. Zero takes
+// an exponent below every other, so that values order by exponent first.
+// Every value the number text forms lies deep inside the normal extended
+// range and is never negative, so the operations below round to nearest,
+// ties to even, exactly as Ext's do, without their special cases; they are
+// the inner loops of the number text.
+struct Magnitude {
+  uint64_t sig;
+  int32_t exp;
+};
+
+constexpr int32_t kZeroExponent = -0x100000;
+constexpr Magnitude kZero = {0, kZeroExponent};
+
+// Returns the magnitude of a non-negative finite or zero extended value.
+constexpr Magnitude magnitude_of(const Ext& x) {
+  return x.is_zero() ? kZero : Magnitude{x.sig, x.exp};
+}
+
+constexpr Magnitude kToleranceMagnitude = magnitude_of(kTolerance);
+constexpr Magnitude kOneMinusToleranceMagnitude = magnitude_of(kOneMinusTolerance);
+constexpr Magnitude kTenthMinusToleranceMagnitude = magnitude_of(kTenthMinusTolerance);
+
+// Tells whether a > b.
+bool greater(Magnitude a, Magnitude b) {
+  return a.exp != b.exp ? a.exp > b.exp : a.sig > b.sig;
+}
+
+// Returns trunc(x) as an integer; x must lie below 2^64.
+uint64_t trunc_of(Magnitude x) { return x.exp < 0 ? 0 : x.sig >> (63 - x.exp); }
+
+// Returns frac(x) = x - int(x), which is exact.
+Magnitude frac_of(Magnitude x) {
+  if (x.exp < 0) return x;
+  if (x.exp >= 63) return kZero;
+  const uint64_t fraction = x.sig & ((1ull << (63 - x.exp)) - 1);
+  if (fraction == 0) return kZero;
+  const int shift = __builtin_clzll(fraction);
+  return {fraction << shift, x.exp - shift};
+}
+
+// Rounds hi, bit 63 set, with the dropped bits lo to nearest, ties to even.
+Magnitude round_to_nearest(uint64_t hi, uint64_t lo, int32_t exp) {
+  const uint64_t round_up = (static_cast<uint64_t>(lo > kTopBit) | ((lo == kTopBit) & hi)) & 1;
+  hi += round_up;
+  if (hi < round_up) {  // the significand overflowed: 2^64 is 2^63 one binade up
+    hi = kTopBit;
+    ++exp;
+  }
+  return {hi, exp};
+}
+
+// Ten times a 64-bit number, rounded to nearest, ties to even, to its 64
+// most significant bits, and how many low bits that dropped (0 to 4).
+struct TenfoldProduct {
+  uint64_t kept;
+  int dropped_bits;
+};
+
+// Returns 10 * m rounded to 64 significant bits. The product is formed in
+// 32-bit halves, which is what the 32-bit build handles well. The rounded
+// value never reaches 2^64: the multiples of ten just below 2^65, 2^66 and
+// 2^67 (2^65 - 2, 2^66 - 4, 2^67 - 8) drop only zeros.
+TenfoldProduct ten_times(uint64_t m) {
+  const uint64_t low = static_cast<uint64_t>(static_cast<uint32_t>(m)) * 10;
+  const uint64_t high = (m >> 32) * 10 + (low >> 32);  // 10 * m = high * 2^32 + low32
+  const uint32_t low32 = static_cast<uint32_t>(low);
+  const uint32_t top = static_cast<uint32_t>(high >> 32);
+  if (top == 0) return {high << 32 | low32, 0};
+  const int dropped_bits = 32 - __builtin_clz(top);
+  const uint64_t kept = high << (32 - dropped_bits) | low32 >> dropped_bits;
+  const uint32_t dropped = low32 & ((1u << dropped_bits) - 1);
+  const uint32_t half = 1u << (dropped_bits - 1);
+  const uint64_t round_up = dropped > half || (dropped == half && (kept & 1));
+  return {kept + round_up, dropped_bits};
+}
+
+// Returns x * 10, rounded once.
+Magnitude times_ten(Magnitude x) {
+  if (x.sig == 0) return x;
+  // A normalised significand times ten has 67 or 68 bits: 3 or 4 dropped.
+  const TenfoldProduct product = ten_times(x.sig);
+  return {product.kept, x.exp + product.dropped_bits};
+}
+
+// Returns x / 10, rounded once, for x of at least one half.
+Magnitude divided_by_ten(Magnitude x) {
+  // x / 10 = (sig * 2^k / 5) * 2^(exp - 63 - k - 1): k = 3 gives a quotient
+  // of exactly 64 bits unless sig >= 10/16 of 2^64, where k = 2 does. The
+  // quotient is formed from sig / 5 and its remainder.
+  const int k = x.sig >= 0xA000000000000000ull ? 2 : 3;
+  const uint64_t fifth = x.sig / 5;
+  const uint32_t remainder = static_cast<uint32_t>(x.sig) - static_cast<uint32_t>(fifth) * 5;
+  const uint32_t scaled_remainder = remainder << k;  // below 40
+  const uint64_t quotient = (fifth << k) + scaled_remainder / 5;
+  // A remainder of r fifths is never exactly one half: round up from 3.
+  // The quotient stays at most 2^64 - 2, so the increment never wraps.
+  const uint64_t round_up = scaled_remainder % 5 >= 3;
+  return {quotient + round_up, x.exp - k - 1};
+}
+
+// Returns a + b, rounded once.
+Magnitude add(Magnitude a, Magnitude b) {
+  if (b.sig == 0) return a;
+  if (a.sig == 0) return b;
+  if (a.exp < b.exp) {
+    const Magnitude larger = b;
+    b = a;
+    a = larger;
+  }
+  const uint32_t distance = static_cast<uint32_t>(a.exp - b.exp);
+  const ext_detail::Wide aligned =
+      ext_detail::shift_right_sticky({b.sig, 0}, distance > 128 ? 128u : distance);
+  uint64_t hi = a.sig + aligned.hi;
+  uint64_t lo = aligned.lo;
+  int32_t exp = a.exp;
+  if (hi < a.sig) {  // the sum reached 2^64: one binade up, the shifted-out bit kept sticky
+    lo = (lo >> 1) | (hi << 63) | (lo & 1);
+    hi = (hi >> 1) | kTopBit;
+    ++exp;
+  }
+  return round_to_nearest(hi, lo, exp);
+}
+
+// Returns a * b, rounded once.
+Magnitude multiply(Magnitude a, Magnitude b) {
+  if (a.sig == 0 || b.sig == 0) return kZero;
+  ext_detail::Wide product = ext_detail::multiply_wide(a.sig, b.sig);
+  int32_t exp = a.exp + b.exp + 1;
+  if (!(product.hi & kTopBit)) {  // the product of [1,2) and [1,2) lay below 2
+    product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
+    --exp;
+  }
+  return round_to_nearest(product.hi, product.lo, exp);
+}
+
+// Returns the magnitude of the double with the given bits, sign cleared.
+Magnitude magnitude_of_double(uint64_t bits) {
+  const uint32_t biased = static_cast<uint32_t>(bits >> 52) & 0x7FFu;
+  const uint64_t fraction = bits & 0x000FFFFFFFFFFFFFull;
+  if (biased != 0) return {kTopBit | fraction << 11, static_cast<int32_t>(biased) - 1023};
+  if (fraction == 0) return kZero;
+  // A subnormal fraction * 2^-1074, normalised.
+  const int shift = __builtin_clzll(fraction);
+  return {fraction << shift, -1011 - shift};
+}
+
 // The digit row of a number text: a placeholder digit, then the digits found.
+// Digits are kept as they come, a 10 among them, and a carry is added where
+// it arises; settle() then moves each excess of ten into the digit before,
+// from the back, which gives the row that carrying at once over the nines
+// would. Before that no position holds more than 10 + 1 + 1.
 struct DigitRow {
   uint8_t digit[1 + kDigitBudget] = {};
   int count = 1;
 
-  // Adds one at the given position, carrying over nines towards the front.
-  void carry_into(int position) {
-    while (position > 0 && digit[position] == 9) digit[position--] = 0;
-    ++digit[position];
-  }
   // Adds one to the last digit, or to the placeholder when it stands alone.
-  void carry_into_last() { carry_into(count - 1); }
-  // Appends a digit; a 10 is written as 0 and carried into the digit before.
-  void append(uint64_t value) {
-    digit[count++] = static_cast<uint8_t>(value == 10 ? 0 : value);
-    if (value == 10) carry_into(count - 2);
+  void carry_into_last() { ++digit[count - 1]; }
+  // Appends a digit from 0 to 10.
+  void append(uint64_t value) { digit[count++] = static_cast<uint8_t>(value); }
+  // Carries every digit of ten or more into the digit before it.
+  void settle() {
+    for (int i = count - 1; i > 0; --i) {
+      if (digit[i] >= 10) {
+        digit[i] = static_cast<uint8_t>(digit[i] - 10);
+        ++digit[i - 1];
+      }
+    }
   }
 };
+
+// Appends count digits of a d below one as step 6 forms them: d := frac(d)
+// * 10 when d > 1, otherwise d := d * 10, each product rounded to 64
+// significant bits, and trunc(d) appended. d is held as m * 2^-s with m not
+// normalised, so that its fraction is m masked. A product drops bits, and s
+// falls by as many, only while s is above 60; once it is 60 or below, every
+// fraction below one times ten stays below 10 * 2^60 < 2^64 and is exact, so
+// the remaining digits are those of the fixed-point number m * 2^-60.
+void append_fraction_digits(DigitRow& row, Magnitude d, int count) {
+  uint64_t m = d.sig;
+  int s = d.sig == 0 ? 60 : 63 - d.exp;  // at least 64 for a nonzero d below one
+  int i = 0;
+  for (; i < count && s > 60; ++i) {
+    // Below 2^s, m is its own fraction; d of exactly one is kept whole.
+    if (s < 64 && m != 1ull << s) m &= (1ull << s) - 1;
+    const TenfoldProduct product = ten_times(m);
+    m = product.kept;
+    s -= product.dropped_bits;  // never below 60: m was below 2^s or d below one
+    row.append(s >= 64 ? 0 : m >> s);
+  }
+  if (i == count) return;
+  constexpr uint64_t kOneAt60 = 1ull << 60;
+  m <<= 60 - s;  // d < 10, so m stays below 10 * 2^60
+  for (; i < count; ++i) {
+    if (m != kOneAt60) m &= kOneAt60 - 1;
+    m *= 10;
+    row.append(m >> 60);
+  }
+}
 
 // Writes a word right-aligned in the 22 characters, and the terminating zero.
 void write_word(const char* word, int length, char out[24]) {
@@ -132,7 +370,7 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
 
   // Step 2: note the sign and work on the magnitude.
   const bool negative = (double_bits & kSignBit) != 0;
-  Ext d = Ext::from_double_bits(double_bits & ~kSignBit);
+  Magnitude d = magnitude_of_double(double_bits);
 
   DigitRow row;
   int budget = kDigitBudget;
@@ -141,24 +379,28 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
   bool budget_spent = false;
 
   // Step 3: the integer part, from the terms d, d/10, d/100, ...
-  if (d > kOneMinusTolerance) {
+  if (greater(d, kOneMinusToleranceMagnitude)) {
     had_integer_part = true;
     // Only the sixteen most significant terms are ever turned into digits,
     // so term t_k is kept at (k - 1) mod 16.
-    Ext terms[16];
+    Magnitude terms[16];
     terms[0] = d;
     int n = 1;
-    for (Ext t = divided_by_ten(d); t > kOneMinusTolerance; t = divided_by_ten(t))
+    for (Magnitude t = divided_by_ten(d); greater(t, kOneMinusToleranceMagnitude);
+         t = divided_by_ten(t))
       terms[n++ & 15] = t;
     e = n - 1;
 
-    // The digit of term k is trunc(t_k - 10 * int(t_k+1)). The subtracted
-    // amount is 10 * int(t_k / 10) up to one rounding, so the difference lies
-    // in (-1, 10]: a slightly negative one truncates to 0, and 10 carries.
-    auto digit_of_term = [&](int k) {
-      const Ext& term = terms[(k - 1) & 15];
-      if (k == n) return term.trunc_magnitude();
-      return (term - times_ten(terms[k & 15].int_part())).trunc_magnitude();
+    // The digit of term k is trunc(t_k - 10 * int(t_k+1)). The kept terms
+    // lie below 10^16 < 2^54, and each but t_n is at least 9.99, so the
+    // product and the difference are exact: the digit is the whole part of
+    // t_k less ten times that of t_k+1, or 0 where the difference lies in
+    // (-1, 0); a 10 carries.
+    auto digit_of_term = [&](int k) -> uint64_t {
+      const uint64_t whole = trunc_of(terms[(k - 1) & 15]);
+      if (k == n) return whole;
+      const uint64_t subtracted = 10 * trunc_of(terms[k & 15]);
+      return whole >= subtracted ? whole - subtracted : 0;
     };
     int k = n;
     for (; budget > 0 && k >= 1; --k, --budget) row.append(digit_of_term(k));
@@ -167,12 +409,12 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
       if (digit_of_term(k) >= 5) row.carry_into_last();
       budget_spent = true;
     }
-    d = d.frac_part();
+    d = frac_of(d);
   }
 
   // Step 4: leading zeros of a value below one.
-  if (!had_integer_part && !d.is_zero()) {
-    while (d < kTenthMinusTolerance) {
+  if (!had_integer_part && d.sig != 0) {
+    while (greater(kTenthMinusToleranceMagnitude, d)) {
       d = times_ten(d);
       --e;
     }
@@ -181,25 +423,23 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
 
   if (!budget_spent) {
     // Step 5: round at the last digit, with the tolerance c applied first.
-    const Ext h = kRoundingTerms.h[budget];
-    d = d + kTolerance * d;
-    if (d >= h) d = d + h;
-    if (d.int_part() == kOne) {
+    const Magnitude h = magnitude_of(kRoundingTerms.h[budget]);
+    d = add(d, multiply(kToleranceMagnitude, d));
+    if (!greater(h, d)) d = add(d, h);
+    if (d.exp == 0) {  // int(d) = 1: d lies in [1, 2)
       row.carry_into_last();
-      d = d.frac_part();
+      d = frac_of(d);
     }
 
     // Step 6: the remaining digits. A d of exactly one takes the plain
     // multiplication, and the 10 it gives carries into the digit before.
-    for (int i = 0; i < budget; ++i) {
-      d = times_ten(d > kOne ? d.frac_part() : d);
-      row.append(d.trunc_magnitude());
-    }
+    append_fraction_digits(row, d, budget);
   }
 
   // Step 7: a carry that reached the placeholder means the value rounded up
   // to the next power of ten; it is written as 1 and fourteen zeros so that
   // the text keeps its 22 characters.
+  row.settle();
   const bool carried_to_front = row.digit[0] != 0;
   if (carried_to_front) ++e;
 
@@ -282,7 +522,7 @@ uint64_t NOMBREDECHAINE(const char* text) {
   if (value.is_zero()) return negative ? kSignBit : 0;
   value.neg = negative;
   const int32_t n = x - f;
-  value = n >= 0 ? value * power_of_ten(n) : value / power_of_ten(-n);
+  value = n >= 0 ? value * power_of_ten(n) : divided_by_power_of_ten(value, -n);
   return value.to_double_bits();
 }
 

@@ -51,6 +51,10 @@ uint64_t rsbdouble_bits(uint64_t channel) {
 
 using namespace joydrv;
 
+// The read forms of ead and eb pass on an x87 result, ead's or eb's integer
+// loaded exactly, which saves the load of a pattern built in memory; their
+// values are never NaNs.
+//
 // The register family pushes stack arguments left to right, GCC right to
 // left: the two-double register forms therefore list their C++ parameters
 // in reverse, value first, so that the value is the one next to the return
@@ -60,7 +64,7 @@ using namespace joydrv;
 extern "C" {
 
 double eadouble(double channel) {
-  return double_result(eadouble_bits(bits_of(channel)));
+  return ead(channel_from_double(bits_of(channel), kNoChannel));
 }
 const char* neadouble(double channel) { return neadouble_of(bits_of(channel)); }
 double sadouble(JOY_REVERSED_ARGS(channel, value)) {
@@ -71,7 +75,7 @@ double rsadouble(double channel) {
   return double_result(rsadouble_bits(bits_of(channel)));
 }
 double ebdouble(double channel) {
-  return double_result(ebdouble_bits(bits_of(channel)));
+  return int_result(eb(channel_from_double(bits_of(channel), kNoChannel)));
 }
 const char* nebdouble(double channel) { return nebdouble_of(bits_of(channel)); }
 double sbdouble(JOY_REVERSED_ARGS(channel, value)) {
@@ -83,7 +87,7 @@ double rsbdouble(double channel) {
 }
 
 double stdeadouble(double channel) {
-  return double_result(eadouble_bits(bits_of(channel)));
+  return ead(channel_from_double(bits_of(channel), kNoChannel));
 }
 const char* stdneadouble(double channel) {
   return neadouble_of(bits_of(channel));
@@ -98,7 +102,7 @@ double stdrsadouble(double channel) {
   return double_result(rsadouble_bits(bits_of(channel)));
 }
 double stdebdouble(double channel) {
-  return double_result(ebdouble_bits(bits_of(channel)));
+  return int_result(eb(channel_from_double(bits_of(channel), kNoChannel)));
 }
 const char* stdnebdouble(double channel) {
   return nebdouble_of(bits_of(channel));
@@ -114,7 +118,7 @@ double stdrsbdouble(double channel) {
 }
 
 double ceadouble(double channel) {
-  return double_result(eadouble_bits(bits_of(channel)));
+  return ead(channel_from_double(bits_of(channel), kNoChannel));
 }
 const char* cneadouble(double channel) { return neadouble_of(bits_of(channel)); }
 double csadouble(double channel, double value) {
@@ -125,7 +129,7 @@ double crsadouble(double channel) {
   return double_result(rsadouble_bits(bits_of(channel)));
 }
 double cebdouble(double channel) {
-  return double_result(ebdouble_bits(bits_of(channel)));
+  return int_result(eb(channel_from_double(bits_of(channel), kNoChannel)));
 }
 const char* cnebdouble(double channel) { return nebdouble_of(bits_of(channel)); }
 double csbdouble(double channel, double value) {

@@ -1,0 +1,38 @@
+# Benchmarks. The Windows build makes joybench.exe and the instant joystick
+# double it runs beside (bin/bench/winmm.dll); the native build makes the
+# Google Benchmark of the conversion core. scripts/bench.sh builds and runs
+# both; CTest runs each for a few iterations only, with no timing judged.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(JOYDRV_BENCH_DIR ${CMAKE_BINARY_DIR}/bin/bench)
+
+  # The instant double: a stand-in winmm.dll whose queries return at once.
+  add_library(instant_winmm SHARED bench/instant_winmm.cpp bench/instant_winmm.def)
+  set_target_properties(instant_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
+    RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
+  target_compile_options(instant_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+  target_link_options(instant_winmm PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
+
+  # The conversions are compiled in from the driver's own sources, with the
+  # driver's flags, so that they can be timed without an export of their own.
+  add_executable(joybench bench/joybench.cpp src/exports/numtext.cpp src/exports/ext80.cpp)
+  set_target_properties(joybench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
+  target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench)
+  target_compile_options(joybench PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+  target_link_options(joybench PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(joybench joydrv32 instant_winmm)
+
+  add_test(NAME joybench_smoke
+    COMMAND joybench --smoke --dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
+      --json ${CMAKE_BINARY_DIR}/joybench_smoke.json
+    WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
+  set_tests_properties(joybench_smoke PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
+    FIXTURES_REQUIRED wine TIMEOUT 300)
+else()
+  find_package(benchmark REQUIRED)
+  add_executable(numtext_bench bench/numtext_bench.cpp)
+  target_link_libraries(numtext_bench PRIVATE joydrv_native benchmark::benchmark)
+  target_compile_options(numtext_bench PRIVATE ${JOYDRV_WARNINGS})
+  add_test(NAME numtext_bench_smoke
+    COMMAND numtext_bench --smoke --benchmark_min_time=0.0001)
+  set_tests_properties(numtext_bench_smoke PROPERTIES TIMEOUT 300)
+endif()
