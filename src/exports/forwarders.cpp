@@ -11,49 +11,36 @@
 
 using namespace joydrv;
 
+// Each forwarder exists in the stdcall and the cdecl family with the same
+// body; the conventions come from the declarations in joydrv32.h.
+#define JOY_FORWARD_BODY(op, result_type, params, body) \
+  result_type std##op params { return body; }           \
+  result_type c##op params { return body; }
+#define JOY_FORWARD(op, result_type, params, args) \
+  JOY_FORWARD_BODY(op, result_type, params, op args)
+
 extern "C" {
 
-int32_t stdea(int32_t channel) { return ea(channel); }
-const char* stdnea(int32_t channel) { return nea(channel); }
-double stdead(int32_t channel) { return ead(channel); }
-const char* stdnead(int32_t channel) { return nead(channel); }
-int32_t stdsa(int32_t channel, int32_t value) { return sa(channel, value); }
-const char* stdnsa(int32_t channel) { return nsa(channel); }
-double stdsad(int32_t channel, double value) {
-  return double_result(set_analog_bits(channel, bits_of(value)));
-}
-const char* stdnsad(int32_t channel) { return nsad(channel); }
-double stdrsad(int32_t channel) {
-  return double_result(read_back_analog_bits(channel));
-}
-int32_t stdeb(int32_t channel) { return eb(channel); }
-const char* stdneb(int32_t channel) { return neb(channel); }
-int32_t stdsb(int32_t channel, int32_t value) { return sb(channel, value); }
-const char* stdnsb(int32_t channel) { return nsb(channel); }
-int32_t stdrsb(int32_t channel) { return rsb(channel); }
-const char* stdtitre() { return titre(); }
-const char* stddetail() { return detail(); }
+JOY_FORWARD(ea, int32_t, (int32_t channel), (channel))
+JOY_FORWARD(nea, const char*, (int32_t channel), (channel))
+JOY_FORWARD(ead, double, (int32_t channel), (channel))
+JOY_FORWARD(nead, const char*, (int32_t channel), (channel))
+JOY_FORWARD(sa, int32_t, (int32_t channel, int32_t value), (channel, value))
+JOY_FORWARD(nsa, const char*, (int32_t channel), (channel))
+JOY_FORWARD_BODY(sad, double, (int32_t channel, double value),
+                 double_result(set_analog_bits(channel, bits_of(value))))
+JOY_FORWARD(nsad, const char*, (int32_t channel), (channel))
+JOY_FORWARD_BODY(rsad, double, (int32_t channel),
+                 double_result(read_back_analog_bits(channel)))
+JOY_FORWARD(eb, int32_t, (int32_t channel), (channel))
+JOY_FORWARD(neb, const char*, (int32_t channel), (channel))
+JOY_FORWARD(sb, int32_t, (int32_t channel, int32_t value), (channel, value))
+JOY_FORWARD(nsb, const char*, (int32_t channel), (channel))
+JOY_FORWARD(rsb, int32_t, (int32_t channel), (channel))
+JOY_FORWARD(titre, const char*, (), ())
+JOY_FORWARD(detail, const char*, (), ())
 
-int32_t cea(int32_t channel) { return ea(channel); }
-const char* cnea(int32_t channel) { return nea(channel); }
-double cead(int32_t channel) { return ead(channel); }
-const char* cnead(int32_t channel) { return nead(channel); }
-int32_t csa(int32_t channel, int32_t value) { return sa(channel, value); }
-const char* cnsa(int32_t channel) { return nsa(channel); }
-double csad(int32_t channel, double value) {
-  return double_result(set_analog_bits(channel, bits_of(value)));
-}
-const char* cnsad(int32_t channel) { return nsad(channel); }
+// The integer read-back has a cdecl forwarder only.
 int32_t crsa(int32_t channel) { return rsa(channel); }
-double crsad(int32_t channel) {
-  return double_result(read_back_analog_bits(channel));
-}
-int32_t ceb(int32_t channel) { return eb(channel); }
-const char* cneb(int32_t channel) { return neb(channel); }
-int32_t csb(int32_t channel, int32_t value) { return sb(channel, value); }
-const char* cnsb(int32_t channel) { return nsb(channel); }
-int32_t crsb(int32_t channel) { return rsb(channel); }
-const char* ctitre() { return titre(); }
-const char* cdetail() { return detail(); }
 
 }  // extern "C"

@@ -61,84 +61,29 @@ using namespace joydrv;
 // address and the channel the deeper one, as their hosts push them.
 #define JOY_REVERSED_ARGS(channel, value) double value, double channel
 
+// Each all-double form exists in the three families with the same body;
+// the conventions come from the declarations in joydrv32.h.
+#define JOY_ALL_DOUBLE(op, result_type, body)                   \
+  result_type op##double(double channel) { return body; }      \
+  result_type std##op##double(double channel) { return body; } \
+  result_type c##op##double(double channel) { return body; }
+#define JOY_ALL_DOUBLE_WITH_VALUE(op, body)                                 \
+  double op##double(JOY_REVERSED_ARGS(channel, value)) { return body; }    \
+  double std##op##double(double channel, double value) { return body; }    \
+  double c##op##double(double channel, double value) { return body; }
+
 extern "C" {
 
-double eadouble(double channel) {
-  return ead(channel_from_double(bits_of(channel), kNoChannel));
-}
-const char* neadouble(double channel) { return neadouble_of(bits_of(channel)); }
-double sadouble(JOY_REVERSED_ARGS(channel, value)) {
-  return double_result(sadouble_bits(bits_of(channel), bits_of(value)));
-}
-const char* nsadouble(double channel) { return nsadouble_of(bits_of(channel)); }
-double rsadouble(double channel) {
-  return double_result(rsadouble_bits(bits_of(channel)));
-}
-double ebdouble(double channel) {
-  return int_result(eb(channel_from_double(bits_of(channel), kNoChannel)));
-}
-const char* nebdouble(double channel) { return nebdouble_of(bits_of(channel)); }
-double sbdouble(JOY_REVERSED_ARGS(channel, value)) {
-  return double_result(sbdouble_bits(bits_of(channel), bits_of(value)));
-}
-const char* nsbdouble(double channel) { return nsbdouble_of(bits_of(channel)); }
-double rsbdouble(double channel) {
-  return double_result(rsbdouble_bits(bits_of(channel)));
-}
-
-double stdeadouble(double channel) {
-  return ead(channel_from_double(bits_of(channel), kNoChannel));
-}
-const char* stdneadouble(double channel) {
-  return neadouble_of(bits_of(channel));
-}
-double stdsadouble(double channel, double value) {
-  return double_result(sadouble_bits(bits_of(channel), bits_of(value)));
-}
-const char* stdnsadouble(double channel) {
-  return nsadouble_of(bits_of(channel));
-}
-double stdrsadouble(double channel) {
-  return double_result(rsadouble_bits(bits_of(channel)));
-}
-double stdebdouble(double channel) {
-  return int_result(eb(channel_from_double(bits_of(channel), kNoChannel)));
-}
-const char* stdnebdouble(double channel) {
-  return nebdouble_of(bits_of(channel));
-}
-double stdsbdouble(double channel, double value) {
-  return double_result(sbdouble_bits(bits_of(channel), bits_of(value)));
-}
-const char* stdnsbdouble(double channel) {
-  return nsbdouble_of(bits_of(channel));
-}
-double stdrsbdouble(double channel) {
-  return double_result(rsbdouble_bits(bits_of(channel)));
-}
-
-double ceadouble(double channel) {
-  return ead(channel_from_double(bits_of(channel), kNoChannel));
-}
-const char* cneadouble(double channel) { return neadouble_of(bits_of(channel)); }
-double csadouble(double channel, double value) {
-  return double_result(sadouble_bits(bits_of(channel), bits_of(value)));
-}
-const char* cnsadouble(double channel) { return nsadouble_of(bits_of(channel)); }
-double crsadouble(double channel) {
-  return double_result(rsadouble_bits(bits_of(channel)));
-}
-double cebdouble(double channel) {
-  return int_result(eb(channel_from_double(bits_of(channel), kNoChannel)));
-}
-const char* cnebdouble(double channel) { return nebdouble_of(bits_of(channel)); }
-double csbdouble(double channel, double value) {
-  return double_result(sbdouble_bits(bits_of(channel), bits_of(value)));
-}
-const char* cnsbdouble(double channel) { return nsbdouble_of(bits_of(channel)); }
-double crsbdouble(double channel) {
-  return double_result(rsbdouble_bits(bits_of(channel)));
-}
+JOY_ALL_DOUBLE(ea, double, ead(channel_from_double(bits_of(channel), kNoChannel)))
+JOY_ALL_DOUBLE(nea, const char*, neadouble_of(bits_of(channel)))
+JOY_ALL_DOUBLE_WITH_VALUE(sa, double_result(sadouble_bits(bits_of(channel), bits_of(value))))
+JOY_ALL_DOUBLE(nsa, const char*, nsadouble_of(bits_of(channel)))
+JOY_ALL_DOUBLE(rsa, double, double_result(rsadouble_bits(bits_of(channel))))
+JOY_ALL_DOUBLE(eb, double, int_result(eb(channel_from_double(bits_of(channel), kNoChannel))))
+JOY_ALL_DOUBLE(neb, const char*, nebdouble_of(bits_of(channel)))
+JOY_ALL_DOUBLE_WITH_VALUE(sb, double_result(sbdouble_bits(bits_of(channel), bits_of(value))))
+JOY_ALL_DOUBLE(nsb, const char*, nsbdouble_of(bits_of(channel)))
+JOY_ALL_DOUBLE(rsb, double, double_result(rsbdouble_bits(bits_of(channel))))
 
 // The single nearest to 77.77, returned by stdeas and ceas for any channel.
 constexpr uint32_t kConstantSingle = 0x429B8A3Du;

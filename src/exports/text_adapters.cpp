@@ -22,64 +22,40 @@ const char* number_text(uint64_t result) {
 
 }  // namespace
 
+// Each text form exists in the stdcall and cdecl families with the same
+// body; the conventions come from the declarations in joydrv32.h. A value
+// form reads its channel text, then its value text, before it writes.
+#define JOY_TEXT_VALUE(op, body)                                            \
+  const char* std##op##str(const char* channel) {                          \
+    return number_text(body(NOMBREDECHAINE(channel)));                      \
+  }                                                                         \
+  const char* c##op##str(const char* channel) {                            \
+    return number_text(body(NOMBREDECHAINE(channel)));                      \
+  }
+#define JOY_TEXT_VALUE_WITH_VALUE(op, body)                                 \
+  const char* std##op##str(const char* channel, const char* value) {       \
+    const uint64_t ch = NOMBREDECHAINE(channel);                            \
+    return number_text(body(ch, NOMBREDECHAINE(value)));                    \
+  }                                                                         \
+  const char* c##op##str(const char* channel, const char* value) {         \
+    const uint64_t ch = NOMBREDECHAINE(channel);                            \
+    return number_text(body(ch, NOMBREDECHAINE(value)));                    \
+  }
+#define JOY_TEXT_NAME(op, body)                                             \
+  const char* std##op##str(const char* channel) {                          \
+    return body(NOMBREDECHAINE(channel));                                   \
+  }                                                                         \
+  const char* c##op##str(const char* channel) { return body(NOMBREDECHAINE(channel)); }
+
 extern "C" {
 
-const char* stdeadstr(const char* channel) {
-  return number_text(eadouble_bits(NOMBREDECHAINE(channel)));
-}
-const char* stdneadstr(const char* channel) {
-  return neadouble_of(NOMBREDECHAINE(channel));
-}
-const char* stdsadstr(const char* channel, const char* value) {
-  const uint64_t ch = NOMBREDECHAINE(channel);
-  const uint64_t v = NOMBREDECHAINE(value);
-  return number_text(sadouble_bits(ch, v));
-}
-const char* stdnsadstr(const char* channel) {
-  return nsadouble_of(NOMBREDECHAINE(channel));
-}
-const char* stdebstr(const char* channel) {
-  return number_text(ebdouble_bits(NOMBREDECHAINE(channel)));
-}
-const char* stdnebstr(const char* channel) {
-  return nebdouble_of(NOMBREDECHAINE(channel));
-}
-const char* stdsbstr(const char* channel, const char* value) {
-  const uint64_t ch = NOMBREDECHAINE(channel);
-  const uint64_t v = NOMBREDECHAINE(value);
-  return number_text(sbdouble_bits(ch, v));
-}
-const char* stdnsbstr(const char* channel) {
-  return nsbdouble_of(NOMBREDECHAINE(channel));
-}
-
-const char* ceadstr(const char* channel) {
-  return number_text(eadouble_bits(NOMBREDECHAINE(channel)));
-}
-const char* cneadstr(const char* channel) {
-  return neadouble_of(NOMBREDECHAINE(channel));
-}
-const char* csadstr(const char* channel, const char* value) {
-  const uint64_t ch = NOMBREDECHAINE(channel);
-  const uint64_t v = NOMBREDECHAINE(value);
-  return number_text(sadouble_bits(ch, v));
-}
-const char* cnsadstr(const char* channel) {
-  return nsadouble_of(NOMBREDECHAINE(channel));
-}
-const char* cebstr(const char* channel) {
-  return number_text(ebdouble_bits(NOMBREDECHAINE(channel)));
-}
-const char* cnebstr(const char* channel) {
-  return nebdouble_of(NOMBREDECHAINE(channel));
-}
-const char* csbstr(const char* channel, const char* value) {
-  const uint64_t ch = NOMBREDECHAINE(channel);
-  const uint64_t v = NOMBREDECHAINE(value);
-  return number_text(sbdouble_bits(ch, v));
-}
-const char* cnsbstr(const char* channel) {
-  return nsbdouble_of(NOMBREDECHAINE(channel));
-}
+JOY_TEXT_VALUE(ead, eadouble_bits)
+JOY_TEXT_NAME(nead, neadouble_of)
+JOY_TEXT_VALUE_WITH_VALUE(sad, sadouble_bits)
+JOY_TEXT_NAME(nsad, nsadouble_of)
+JOY_TEXT_VALUE(eb, ebdouble_bits)
+JOY_TEXT_NAME(neb, nebdouble_of)
+JOY_TEXT_VALUE_WITH_VALUE(sb, sbdouble_bits)
+JOY_TEXT_NAME(nsb, nsbdouble_of)
 
 }  // extern "C"
