@@ -16,15 +16,9 @@ set(JOYDRV_PLAIN_WINE_ENV
   "WINEDLLOVERRIDES=mscoree,mshtml=\\;winedbg.exe=d")
 set(JOYDRV_TOOL_TEST_TIMEOUT 120)
 
-# The text forms are exported once the export list names them; until then
-# the hosts and the checker's expectations leave them out.
+# The export list, from which the simulated driver's and the faulty
+# fixture's lists are made.
 file(READ ${JOYDRV_DEF} joydrv_def_text)
-string(FIND "${joydrv_def_text}" "stdeadstr" text_forms_at)
-if(text_forms_at EQUAL -1)
-  set(JOYDRV_HAS_TEXT_FORMS FALSE)
-else()
-  set(JOYDRV_HAS_TEXT_FORMS TRUE)
-endif()
 
 # Compiles a version resource for TARGET, whose file is FILE_NAME, with the
 # description DESCRIPTION (an rc string expression) and file type TYPE.
@@ -123,14 +117,9 @@ foreach(example stdcall_host cdecl_host)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endforeach()
 
-set(header_host_defines)
-if(JOYDRV_HAS_TEXT_FORMS)
-  set(header_host_defines -DHOST_TEXT_FORMS)
-endif()
 
 add_executable(header_host_gcc tests/win32/header_host.c)
 target_compile_options(header_host_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
-target_compile_definitions(header_host_gcc PRIVATE ${header_host_defines})
 target_link_libraries(header_host_gcc PRIVATE joydrv32_sdk)
 target_link_options(header_host_gcc PRIVATE ${JOYDRV_STATIC_LINK})
 add_dependencies(header_host_gcc joydrv32)
@@ -143,7 +132,7 @@ if(JOYDRV_CLANG)
   set(clang_obj ${JOYDRV_GEN_DIR}/header_host_clang.o)
   add_custom_command(OUTPUT ${clang_obj}
     COMMAND ${JOYDRV_CLANG} --target=i686-w64-windows-gnu -O0 -std=c99
-      -Wall -Wextra -Werror ${header_host_defines}
+      -Wall -Wextra -Werror
       -I${CMAKE_SOURCE_DIR}/include
       -c ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c -o ${clang_obj}
     DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c
@@ -221,18 +210,11 @@ foreach(driver joydrv32 joysim32)
   set_tests_properties(joycheck_${driver} PROPERTIES
     FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
     TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
-  if(NOT JOYDRV_HAS_TEXT_FORMS)
-    # Until the text forms are exported the checker reports them missing;
-    # every other group must pass.
-    set_tests_properties(joycheck_${driver} PROPERTIES
-      PASS_REGULAR_EXPRESSION "text forms +FAIL.*summary:"
-      FAIL_REGULAR_EXPRESSION "(conventions|forwarders|all-double forms|single forms|pointer forms|names across forms|out-of-range replies|outputs) +FAIL")
-  endif()
 endforeach()
 
 add_test(NAME joycheck_catches_faults
   COMMAND ${CMAKE_COMMAND} -DWINE=wine -DJOYCHECK=$<TARGET_FILE:joycheck>
-    -DDRIVER=${JOYDRV_TEST_DIR}/joybad32.dll -DTEXT_FORMS=${JOYDRV_HAS_TEXT_FORMS}
+    -DDRIVER=${JOYDRV_TEST_DIR}/joybad32.dll
     -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake)
 set_tests_properties(joycheck_catches_faults PROPERTIES
   FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
@@ -279,7 +261,7 @@ include(CPack)
 add_test(NAME package_runs_alone
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
     -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=joydrv32-${PROJECT_VERSION}-win32
-    -DTEXT_FORMS=${JOYDRV_HAS_TEXT_FORMS}
+   
     -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake)
 set_tests_properties(package_runs_alone PROPERTIES
   FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"

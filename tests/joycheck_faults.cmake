@@ -1,7 +1,7 @@
 # Runs joycheck on a driver with planted faults (one per check group) and
 # fails unless it exits non-zero, fails exactly the groups that cover them,
 # names each faulty export, and passes the groups no fault touches.
-#   cmake -DWINE=wine -DJOYCHECK=joycheck.exe -DDRIVER=joybad32.dll [-DTEXT_FORMS=ON] -P ...
+#   cmake -DWINE=wine -DJOYCHECK=joycheck.exe -DDRIVER=joybad32.dll -P ...
 execute_process(COMMAND ${WINE} ${JOYCHECK} ${DRIVER}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 message("${out}${err}")
@@ -16,10 +16,8 @@ set(faults
   "forwarders|stdrsad"
   "all-double forms|cebdouble"
   "single forms|ceas"
-  "names across forms|cnsb")
-if(TEXT_FORMS)
-  list(APPEND faults "text forms|cneadstr")
-endif()
+  "names across forms|cnsb"
+  "text forms|cneadstr")
 foreach(f IN LISTS faults)
   string(REPLACE "|" ";" f "${f}")
   list(GET f 0 group)

@@ -2,7 +2,7 @@
 # runs the checker and the monitor from there under Wine, so that nothing
 # outside the ZIP can help them.
 #   cmake -DCPACK=cpack -DWINE=wine -DBUILD=<build dir> -DPACKAGE=<name>
-#         [-DTEXT_FORMS=ON] -P package_test.cmake
+#         -P package_test.cmake
 set(zip ${BUILD}/package/${PACKAGE}.zip)
 file(REMOVE ${zip})
 execute_process(COMMAND ${CPACK} --config ${BUILD}/CPackConfig.cmake
@@ -42,12 +42,7 @@ endfunction()
 
 foreach(driver joydrv32.dll joysim32.dll)
   run_from_package(out rc joycheck.exe ${driver})
-  if(TEXT_FORMS AND NOT rc EQUAL 0)
-    message(FATAL_ERROR "joycheck ${driver} failed from the package")
-  endif()
-  # Until the text forms are exported only their groups may fail.
-  if(NOT out MATCHES "summary:" OR
-     out MATCHES "(conventions|forwarders|all-double forms|single forms|pointer forms|names across forms|out-of-range replies|outputs) +FAIL")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "summary:")
     message(FATAL_ERROR "joycheck ${driver} failed from the package")
   endif()
 endforeach()

@@ -174,7 +174,6 @@ static void call_cdecl_family(void) {
 
 static void call_text_forms(void) {
   STACK_BEGIN;
-#if defined(HOST_TEXT_FORMS)
   NAME_IS(stdeadstr("9"), " 7.77000000000000E+002");
   NAME_IS(stdneadstr("0"), "joystick X");
   NAME_IS(stdsadstr("0", "3.5"), " 3.50000000000000E+000");
@@ -191,7 +190,6 @@ static void call_text_forms(void) {
   NAME_IS(cnebstr("5"), "bouton 5");
   NAME_IS(csbstr("4", "1"), "-7.77000000000000E+002");
   NAME_IS(cnsbstr("3"), "relais D");
-#endif
   STACK_END;
 }
 
