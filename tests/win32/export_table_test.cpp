@@ -6,11 +6,68 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "dll_fixture.h"
 #include "export_calls.h"
+#include "joydrv32.h"
 
 namespace {
+
+// The function type that a row of the export table describes, built from
+// its family, argument layout and result kind. GCC keeps the calling
+// convention in a function's type, so comparing it with the declaration in
+// joydrv32.h proves at compile time that the header and the table agree.
+template <probe::Result R> struct ResultType;
+template <> struct ResultType<probe::Result::Int> { using type = int32_t; };
+template <> struct ResultType<probe::Result::Dbl> { using type = double; };
+template <> struct ResultType<probe::Result::Sgl> { using type = float; };
+template <> struct ResultType<probe::Result::Name> { using type = const char*; };
+template <> struct ResultType<probe::Result::NumText> { using type = const char*; };
+template <> struct ResultType<probe::Result::DblCell> { using type = const double*; };
+template <> struct ResultType<probe::Result::SglCell> { using type = const float*; };
+
+template <class R, class... A> struct Conventions {
+  using reg = R(JOYDRV_REGISTER*)(A...);
+  using std_ = R(JOYDRV_STDCALL*)(A...);
+  using c = R(JOYDRV_CDECL*)(A...);
+};
+
+template <probe::Family F, class R, class... A> struct PointerType;
+template <class R, class... A> struct PointerType<probe::Family::Register, R, A...> {
+  using type = typename Conventions<R, A...>::reg;
+};
+template <class R, class... A> struct PointerType<probe::Family::Stdcall, R, A...> {
+  using type = typename Conventions<R, A...>::std_;
+};
+template <class R, class... A> struct PointerType<probe::Family::Cdecl, R, A...> {
+  using type = typename Conventions<R, A...>::c;
+};
+
+template <probe::Family F, probe::Args A, class R> struct RowType;
+#define JOY_ROW_ARGS(layout, ...)                                            \
+  template <probe::Family F, class R> struct RowType<F, probe::Args::layout, R> { \
+    using type = typename PointerType<F, R, ##__VA_ARGS__>::type;           \
+  };
+JOY_ROW_ARGS(None)
+JOY_ROW_ARGS(Int, int32_t)
+JOY_ROW_ARGS(IntInt, int32_t, int32_t)
+JOY_ROW_ARGS(IntDbl, int32_t, double)
+JOY_ROW_ARGS(Dbl, double)
+JOY_ROW_ARGS(DblDbl, double, double)
+JOY_ROW_ARGS(IntPtr, int32_t, const double*)
+JOY_ROW_ARGS(IntSgl, int32_t, float)
+JOY_ROW_ARGS(Txt, const char*)
+JOY_ROW_ARGS(TxtTxt, const char*, const char*)
+#undef JOY_ROW_ARGS
+
+#define JOY_CHECK_DECLARATION(name, form, family, args, removed, result, op)  \
+  static_assert(std::is_same_v<decltype(&::name),                           \
+                               RowType<probe::Family::family, probe::Args::args, \
+                                       ResultType<probe::Result::result>::type>::type>, \
+                "joydrv32.h declares " #name " otherwise than the export table");
+JOY_EXPORTS(JOY_CHECK_DECLARATION)
+#undef JOY_CHECK_DECLARATION
 
 // Reads the names of the module's export directory.
 std::set<std::string> module_exports(HMODULE module) {
