@@ -352,6 +352,23 @@ void set_distinct_outputs() {
   }
 }
 
+// Compares a writing export with the reference call that must match it:
+// each runs from the same distinct outputs, and both the result (mapped by
+// expect) and the outputs afterwards must agree. A missing export is left
+// out. Returns what the export gave.
+template <typename Ref, typename Sub, typename Map>
+Value compare_write(const std::string& what, Ref reference, Sub subject, Map expect) {
+  set_distinct_outputs();
+  const Value want = expect(reference());
+  const Outputs after_reference = read_outputs();
+  set_distinct_outputs();
+  const Value got = subject();
+  if (got.kind == Value::Missing) return got;
+  check(got == want, what + ": got " + describe(got) + ", expected " + describe(want));
+  check(read_outputs() == after_reference, what + ": the outputs differ afterwards");
+  return got;
+}
+
 // --- the groups ------------------------------------------------------------------
 
 // Every name of the interface resolves and no gap name does.
@@ -469,14 +486,9 @@ void check_forwarders() {
       const bool writes = e.args == Args::IntInt || e.args == Args::IntDbl;
       if (writes) {
         // A write: the same result and the same outputs afterwards.
-        set_distinct_outputs();
-        const Value want = invoke(*core, core_args);
-        const Outputs after_core = read_outputs();
-        set_distinct_outputs();
-        const Value got = invoke(e, a);
-        if (got.kind == Value::Missing) continue;
-        check(got == want, what + ": got " + describe(got) + ", expected " + describe(want));
-        check(read_outputs() == after_core, what + ": the outputs differ afterwards");
+        compare_write(
+            what, [&] { return invoke(*core, core_args); }, [&] { return invoke(e, a); },
+            [](const Value& v) { return v; });
         continue;
       }
       settled_compare(
@@ -512,14 +524,9 @@ void check_all_double_forms() {
           const std::string what =
               format("%s(%g, %g) against %s(%d, %g)", e.name, chd, v, e.core_op, c.channel,
                      relay ? static_cast<double>(c.value) : v);
-          set_distinct_outputs();
-          const Value want = as_real(invoke(*core, c));
-          const Outputs after_core = read_outputs();
-          set_distinct_outputs();
-          const Value got = invoke(e, a);
-          if (got.kind == Value::Missing) continue;
-          check(got == want, what + ": got " + describe(got) + ", expected " + describe(want));
-          check(read_outputs() == after_core, what + ": the outputs differ afterwards");
+          compare_write(
+              what, [&] { return invoke(*core, c); }, [&] { return invoke(e, a); },
+              [](const Value& v) { return as_real(v); });
         }
         continue;
       }
@@ -553,15 +560,11 @@ void check_single_forms() {
           a.value_single = f;
           ArgValues c = channel_args(ch);
           c.value_double = f;
-          set_distinct_outputs();
-          const Value want = narrowed(invoke(*core, c));
-          const Outputs after_core = read_outputs();
-          set_distinct_outputs();
-          const Value got = invoke(e, a);
-          if (got.kind == Value::Missing) continue;
           const std::string what = format("%s(%d, %.9g)", e.name, ch, f);
-          check(got == want, what + ": got " + describe(got) + ", expected " + describe(want));
-          check(read_outputs() == after_core, what + ": the outputs differ afterwards");
+          const Value got = compare_write(
+              what, [&] { return invoke(*core, c); }, [&] { return invoke(e, a); },
+              [](const Value& v) { return narrowed(v); });
+          if (got.kind == Value::Missing) continue;
           if (ch == 0)
             check(got == real_of_single(f), what + ": the single did not come back unchanged");
         }

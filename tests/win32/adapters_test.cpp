@@ -56,17 +56,6 @@ void raise_invalid_store() {
 // Puts bits into a double without an x87 load, which would quieten a
 // signalling NaN.
 void set_bits(double& target, uint64_t b) { std::memcpy(&target, &b, 8); }
-// Reads the bits of a result cell, double or single.
-uint64_t cell_bits(const void* cell) {
-  uint64_t b;
-  std::memcpy(&b, cell, 8);
-  return b;
-}
-uint32_t single_cell_bits(const void* cell) {
-  uint32_t b;
-  std::memcpy(&b, cell, 4);
-  return b;
-}
 
 // Returns the export table row of a name.
 const ExportInfo& row_of(const char* name) {
@@ -574,7 +563,7 @@ TEST_F(SingleForms, PointerFormsDeliverTheReadingNarrowed) {
           const ProbeResult r = call(row_of(name), a, cw);
           EXPECT_EQ(dll::joystick_counts().extended, 1u) << label;
           ASSERT_NE(r.eax, 0u) << label;
-          EXPECT_EQ(single_text(single_cell_bits(reinterpret_cast<const void*>(r.eax))),
+          EXPECT_EQ(single_text(single_bits_at(reinterpret_cast<const void*>(r.eax))),
                     single_text(expected))
               << label;
         }
@@ -606,26 +595,26 @@ TEST_F(PointerForms, OneCellOfEachKindPerThreadEachCallReplacing) {
 
   const double* cell = pead(0);
   ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(cell_bits(cell), bits(1.0));
+  EXPECT_EQ(bits_at(cell), bits(1.0));
   EXPECT_EQ(pead(1), cell);
-  EXPECT_EQ(cell_bits(cell), bits(2.0)) << "the second pead replaces the first";
+  EXPECT_EQ(bits_at(cell), bits(2.0)) << "the second pead replaces the first";
   EXPECT_EQ(pstdead(0), cell) << "pstdead shares pead's cell";
-  EXPECT_EQ(cell_bits(cell), bits(1.0));
+  EXPECT_EQ(bits_at(cell), bits(1.0));
   EXPECT_EQ(pstdead(7), cell);
-  EXPECT_EQ(cell_bits(cell), bits(777.0));
+  EXPECT_EQ(bits_at(cell), bits(777.0));
   const double value = 4.5;
   EXPECT_EQ(psad(1, &value), cell) << "psad writes the same cell";
-  EXPECT_EQ(cell_bits(cell), bits(-777.0));
+  EXPECT_EQ(bits_at(cell), bits(-777.0));
 
   const float* single = pstdeas(1);
   ASSERT_NE(single, nullptr);
   EXPECT_NE(static_cast<const void*>(single), static_cast<const void*>(cell));
-  EXPECT_EQ(single_cell_bits(single), bits(2.0f));
+  EXPECT_EQ(single_bits_at(single), bits(2.0f));
   EXPECT_EQ(pceas(0), single) << "pceas shares pstdeas's cell";
-  EXPECT_EQ(single_cell_bits(single), bits(1.0f));
-  EXPECT_EQ(cell_bits(cell), bits(-777.0)) << "the single forms left the double cell";
+  EXPECT_EQ(single_bits_at(single), bits(1.0f));
+  EXPECT_EQ(bits_at(cell), bits(-777.0)) << "the single forms left the double cell";
   pead(1);
-  EXPECT_EQ(single_cell_bits(single), bits(1.0f)) << "pead left the single cell";
+  EXPECT_EQ(single_bits_at(single), bits(1.0f)) << "pead left the single cell";
 }
 
 TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
@@ -639,10 +628,10 @@ TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
   // holds its own result.
   const double* cell = pead(3);
   EXPECT_EQ(psad(0, cell), cell);
-  EXPECT_EQ(cell_bits(cell), bits(127.99609375));
+  EXPECT_EQ(bits_at(cell), bits(127.99609375));
   EXPECT_EQ(remembered(), double_text(bits(127.99609375)));
   EXPECT_EQ(psad(1, cell), cell);
-  EXPECT_EQ(cell_bits(cell), bits(-777.0)) << "channel 1 gives sad's reply";
+  EXPECT_EQ(bits_at(cell), bits(-777.0)) << "channel 1 gives sad's reply";
   EXPECT_EQ(remembered(), double_text(bits(127.99609375))) << "channel 1 stored nothing";
 
   // A null address is not read: nothing is stored and the cell gets the reply.
@@ -650,7 +639,7 @@ TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
     remember(bits(5.5));
     pead(3);
     EXPECT_EQ(psad(channel, nullptr), cell) << "null address, channel " << channel;
-    EXPECT_EQ(cell_bits(cell), bits(-777.0)) << "null address, channel " << channel;
+    EXPECT_EQ(bits_at(cell), bits(-777.0)) << "null address, channel " << channel;
     EXPECT_EQ(remembered(), double_text(bits(5.5))) << "null address, channel " << channel;
   }
 
@@ -663,7 +652,7 @@ TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
   a.pointer = &nan;
   const ProbeResult r = call(row_of("psad"), a, unmasked(0));
   ASSERT_NE(r.eax, 0u);
-  EXPECT_EQ(cell_bits(reinterpret_cast<const void*>(r.eax)), kSignallingNan);
+  EXPECT_EQ(bits_at(reinterpret_cast<const void*>(r.eax)), kSignallingNan);
   EXPECT_EQ(remembered(), double_text(kSignallingNan));
   EXPECT_EQ(watch.fp_faults(), 0);
 }
@@ -690,11 +679,11 @@ DWORD WINAPI pointer_worker(void* arg) {
   for (int i = 0; i < 2000; ++i) {
     const double value = w->id * 100000.0 + i;
     const double* d = psad(0, &value);
-    if (cell_bits(d) != bits(value)) ++w->wrong_values;
+    if (bits_at(d) != bits(value)) ++w->wrong_values;
     const double* e = (i & 1) ? pead(7) : pstdead(-1);
-    if (cell_bits(e) != bits(777.0)) ++w->wrong_values;
+    if (bits_at(e) != bits(777.0)) ++w->wrong_values;
     const float* f = (i & 1) ? pstdeas(7) : pceas(INT_MIN);
-    if (single_cell_bits(f) != bits(777.0f)) ++w->wrong_values;
+    if (single_bits_at(f) != bits(777.0f)) ++w->wrong_values;
     if (i == 0) {
       w->double_cell = d;
       w->single_cell = f;
@@ -730,8 +719,8 @@ TEST_F(PointerForms, ValuesOfOneThreadOutliveCallsInOthers) {
   }
   // Every worker is still alive here, so no cell has been handed on.
   EXPECT_EQ(WaitForMultipleObjects(kWorkers, ready, TRUE, 60000), WAIT_OBJECT_0);
-  EXPECT_EQ(cell_bits(mine), bits(127.99609375));
-  EXPECT_EQ(single_cell_bits(my_single), bits(255.99609375f));
+  EXPECT_EQ(bits_at(mine), bits(127.99609375));
+  EXPECT_EQ(single_bits_at(my_single), bits(255.99609375f));
   for (int i = 0; i < kWorkers; ++i) {
     EXPECT_EQ(workers[i].wrong_values, 0) << "worker " << i;
     EXPECT_EQ(workers[i].moved_cells, 0) << "worker " << i;
@@ -745,8 +734,8 @@ TEST_F(PointerForms, ValuesOfOneThreadOutliveCallsInOthers) {
   SetEvent(finish);
   EXPECT_EQ(WaitForMultipleObjects(kWorkers, threads, TRUE, 60000), WAIT_OBJECT_0);
   // Their cells went with them; this thread's stayed.
-  EXPECT_EQ(cell_bits(mine), bits(127.99609375));
-  EXPECT_EQ(single_cell_bits(my_single), bits(255.99609375f));
+  EXPECT_EQ(bits_at(mine), bits(127.99609375));
+  EXPECT_EQ(single_bits_at(my_single), bits(255.99609375f));
   EXPECT_EQ(dll::fn<PeadFn>("pead")(1), mine);
   for (int i = 0; i < kWorkers; ++i) {
     CloseHandle(threads[i]);

@@ -254,10 +254,8 @@ TEST(LoadCycles, AThousandReloadsStartFromZeroAndLeaveNothing) {
   EXPECT_EQ(watch.fp_faults(), 0);
   EXPECT_EQ(blocks_after.blocks, blocks_before.blocks) << "blocks left in the process's heaps";
   const rel::PrivateMemory growth = memory_after - memory_before;
-  const std::string figures = rel::growth_text(memory_before, memory_after);
   ASSERT_GE(memory_before.commit_charge, 0) << "no commit charge figure";
-  EXPECT_LE(growth.commit_charge, rel::kGrowthBound) << figures;
-  EXPECT_LE(growth.committed_pages, rel::kGrowthBound) << figures;
+  const std::string figures = rel::expect_bounded_growth(memory_before, memory_after);
   std::printf("1000 load cycles (500 at another base) in %llu ms: %s; heap blocks %ld -> %ld\n",
               static_cast<unsigned long long>(elapsed), figures.c_str(), blocks_before.blocks,
               blocks_after.blocks);
@@ -328,12 +326,9 @@ TEST(UnloadWithLiveThreads, ThreadsEndSafelyAfterTheDriverIsGone) {
   }
   const rel::PrivateMemory memory_after = rel::private_memory();
   const rel::HeapCensus blocks_after = rel::census_of_all_heaps();
-  const rel::PrivateMemory growth = memory_after - memory_before;
-  const std::string figures = rel::growth_text(memory_before, memory_after);
   EXPECT_EQ(watch.fp_faults(), 0);
   EXPECT_EQ(blocks_after.blocks, blocks_before.blocks) << "blocks left in the process's heaps";
-  EXPECT_LE(growth.commit_charge, rel::kGrowthBound) << figures;
-  EXPECT_LE(growth.committed_pages, rel::kGrowthBound) << figures;
+  const std::string figures = rel::expect_bounded_growth(memory_before, memory_after);
   std::printf("%d unloads under %d live threads: %s; heap blocks %ld -> %ld\n", kRounds - 4,
               kThreads, figures.c_str(), blocks_before.blocks, blocks_after.blocks);
 }

@@ -3,6 +3,8 @@
 // memory, and texts placed at the very end of committed memory.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 #include <psapi.h>
 
@@ -220,6 +222,17 @@ inline std::string growth_text(const PrivateMemory& before, const PrivateMemory&
                 before.committed_pages, after.committed_pages,
                 after.committed_pages - before.committed_pages);
   return text;
+}
+
+// Checks that both measures grew by no more than kGrowthBound from one
+// figure to a later one, and returns the figures as text for the report.
+inline std::string expect_bounded_growth(const PrivateMemory& before,
+                                         const PrivateMemory& after) {
+  const PrivateMemory growth = after - before;
+  const std::string figures = growth_text(before, after);
+  EXPECT_LE(growth.commit_charge, kGrowthBound) << figures;
+  EXPECT_LE(growth.committed_pages, kGrowthBound) << figures;
+  return figures;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "dll_fixture.h"
 #include "joydrv32.h"
 #include "reliability_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -51,27 +52,11 @@ struct Forms {
   CText1 cnsbstr = dll::fn<CText1>("cnsbstr");
 };
 
-// Bit views of a result cell and of values, read as integers.
-uint64_t bits_at(const void* p) {
-  uint64_t b;
-  std::memcpy(&b, p, 8);
-  return b;
-}
-uint32_t single_bits_at(const void* p) {
-  uint32_t b;
-  std::memcpy(&b, p, 4);
-  return b;
-}
-uint64_t bits_of(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return b;
-}
-uint32_t bits_of(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
+using t::bits_at;
+using t::single_bits_at;
+// Bits of values, read as integers.
+uint64_t bits_of(double d) { return t::bits(d); }
+uint32_t bits_of(float f) { return t::bits(f); }
 
 // Axis n reads (n + 1) * 1000, exact as a double and as a single.
 FakeJoyState thread_joystick() {
@@ -274,10 +259,8 @@ TEST(Threads, TenThousandThreadsOneAfterAnotherLeaveNothingBehind) {
   EXPECT_EQ(blocks_after.blocks, blocks_before.blocks) << "blocks of ended threads left in the driver's heap";
   EXPECT_EQ(blocks_after.bytes, blocks_before.bytes);
   const rel::PrivateMemory growth = memory_after - memory_before;
-  const std::string figures = rel::growth_text(memory_before, memory_after);
   ASSERT_GE(memory_before.commit_charge, 0) << "no commit charge figure";
-  EXPECT_LE(growth.commit_charge, rel::kGrowthBound) << figures;
-  EXPECT_LE(growth.committed_pages, rel::kGrowthBound) << figures;
+  const std::string figures = rel::expect_bounded_growth(memory_before, memory_after);
   std::printf("10000 threads in %llu ms: %s; driver heap %ld blocks before and %ld after\n",
               static_cast<unsigned long long>(elapsed), figures.c_str(), blocks_before.blocks,
               blocks_after.blocks);

@@ -32,4 +32,16 @@ inline uint32_t bits(float f) {
   return b;
 }
 
+// Bit views of a result cell, double or single, read as integers.
+inline uint64_t bits_at(const void* cell) {
+  uint64_t b;
+  std::memcpy(&b, cell, 8);
+  return b;
+}
+inline uint32_t single_bits_at(const void* cell) {
+  uint32_t b;
+  std::memcpy(&b, cell, 4);
+  return b;
+}
+
 }  // namespace t
