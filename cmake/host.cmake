@@ -20,5 +20,15 @@ add_executable(numtext_test
 target_link_libraries(numtext_test PRIVATE joydrv_native GTest::gtest_main)
 add_test(NAME numtext_test COMMAND numtext_test)
 
-include(${CMAKE_SOURCE_DIR}/cmake/host_extra.cmake OPTIONAL)
-include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake OPTIONAL)
+# The export reference for users is written from the export table; the
+# committed docs/EXPORTS.md must be what the table gives.
+add_executable(export_reference tools/gen/export_reference.cpp)
+target_include_directories(export_reference PRIVATE ${JOYDRV_INCLUDES})
+target_compile_options(export_reference PRIVATE ${JOYDRV_WARNINGS})
+add_test(NAME export_reference_current
+  COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:export_reference>
+    -DCOMMITTED=${CMAKE_SOURCE_DIR}/docs/EXPORTS.md -DOUT=${CMAKE_BINARY_DIR}/EXPORTS.md
+    -P ${CMAKE_SOURCE_DIR}/tests/export_reference.cmake)
+
+include(${CMAKE_SOURCE_DIR}/cmake/fuzz.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)

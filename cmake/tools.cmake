@@ -7,67 +7,28 @@ set(JOYDRV_TABLE ${CMAKE_SOURCE_DIR}/src/exports/export_table.h)
 set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
 
-# Tests of tools that talk to Wine's own winmm (no joystick), as a user's
-# machine does: no override that would bring in the test double. A crash
-# ends the program instead of waiting in Wine's debugger.
-set(JOYDRV_PLAIN_WINE_ENV
-  WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-  WINEDEBUG=-all
-  "WINEDLLOVERRIDES=mscoree,mshtml=\\;winedbg.exe=d")
+# Tools for users around the driver: the checker and the monitor, C
+# examples, the import library, version resources and the release ZIP, with
+# their tests.
+
 set(JOYDRV_TOOL_TEST_TIMEOUT 120)
 
-# The export list, from which the simulated driver's and the faulty
-# fixture's lists are made.
-file(READ ${JOYDRV_DEF} joydrv_def_text)
+joydrv_version_resource(joymon joymon.exe VFT_APP
+  "\"console monitor of the channels of a joydrv32 driver\"")
 
-# Compiles a version resource for TARGET, whose file is FILE_NAME, with the
-# description DESCRIPTION (an rc string expression) and file type TYPE.
-function(joydrv_version_resource target file_name type description)
-  set(VR_NAME ${target})
-  set(VR_FILE ${file_name})
-  set(VR_TYPE ${type})
-  set(VR_DESCRIPTION ${description})
-  set(VR_VERSION ${PROJECT_VERSION})
-  set(VR_MAJOR ${PROJECT_VERSION_MAJOR})
-  set(VR_MINOR ${PROJECT_VERSION_MINOR})
-  set(VR_PATCH ${PROJECT_VERSION_PATCH})
-  set(rc ${JOYDRV_GEN_DIR}/${target}_version.rc)
-  set(obj ${JOYDRV_GEN_DIR}/${target}_version.o)
-  configure_file(${CMAKE_SOURCE_DIR}/tools/version.rc.in ${rc} @ONLY)
-  set(defines)
-  if(ARGN)
-    set(defines ${ARGN})
-  endif()
-  add_custom_command(OUTPUT ${obj}
-    COMMAND ${CMAKE_RC_COMPILER} -I${CMAKE_SOURCE_DIR}/src ${defines}
-      -i ${rc} -O coff -o ${obj}
-    DEPENDS ${rc} ${CMAKE_SOURCE_DIR}/src/core/identification_texts.h
-    VERBATIM)
-  target_sources(${target} PRIVATE ${obj})
-endfunction()
-
-# --- the simulated joystick: the same driver with a computed source --------
-
-string(REPLACE "LIBRARY joydrv32.dll" "LIBRARY joysim32.dll" joysim_def_text
-  "${joydrv_def_text}")
-file(CONFIGURE OUTPUT ${JOYDRV_GEN_DIR}/joysim32.def CONTENT "${joysim_def_text}" @ONLY)
-
-add_library(joysim32 SHARED
-  ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
-  src/platform/sim_source.cpp
-  src/platform/win32_thread_storage.cpp
-  ${JOYDRV_GEN_DIR}/joysim32.def)
-set_target_properties(joysim32 PROPERTIES PREFIX "" OUTPUT_NAME joysim32
-  ARCHIVE_OUTPUT_DIRECTORY ${JOYDRV_GEN_DIR})
-target_include_directories(joysim32 PRIVATE ${JOYDRV_INCLUDES})
-target_compile_definitions(joysim32 PRIVATE JOYDRV_SIMULATED)
-target_compile_options(joysim32 PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
-target_link_options(joysim32 PRIVATE ${JOYDRV_STATIC_LINK}
-  -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp -s)
-
-joydrv_version_resource(joydrv32 joydrv32.dll VFT_DLL JOYDRV_DETAIL_TEXT)
-joydrv_version_resource(joysim32 joysim32.dll VFT_DLL JOYDRV_DETAIL_TEXT
-  -DJOYDRV_SIMULATED)
+# The export reference and the import library's names come from the export
+# table through a small generator, built for this machine.
+find_program(JOYDRV_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+set(JOYDRV_EXPORT_REFERENCE ${JOYDRV_GEN_DIR}/export_reference)
+add_custom_command(OUTPUT ${JOYDRV_EXPORT_REFERENCE}
+  COMMAND ${JOYDRV_HOST_CXX} -std=c++17 -O1 -I${CMAKE_SOURCE_DIR}/src
+    -I${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/tools/gen/export_reference.cpp
+    -o ${JOYDRV_EXPORT_REFERENCE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen/export_reference.cpp
+    ${CMAKE_SOURCE_DIR}/src/exports/export_table.h
+    ${CMAKE_SOURCE_DIR}/src/exports/export_info.h
+    ${CMAKE_SOURCE_DIR}/src/core/core_ops.h
+  VERBATIM)
 
 # --- the import library for hosts that link against the header ------------
 
@@ -75,12 +36,11 @@ set(JOYDRV_SDK_DIR ${CMAKE_BINARY_DIR}/sdk)
 set(JOYDRV_IMPORT_DEF ${JOYDRV_GEN_DIR}/joydrv32_import.def)
 set(JOYDRV_IMPORT_LIB ${JOYDRV_SDK_DIR}/libjoydrv32.dll.a)
 add_custom_command(OUTPUT ${JOYDRV_IMPORT_LIB}
-  COMMAND ${CMAKE_COMMAND} -DDEF=${JOYDRV_DEF} -DTABLE=${JOYDRV_TABLE}
-    -DOUT=${JOYDRV_IMPORT_DEF} -P ${CMAKE_SOURCE_DIR}/cmake/import_def.cmake
+  COMMAND ${JOYDRV_EXPORT_REFERENCE} --import-def joydrv32.dll ${JOYDRV_IMPORT_DEF}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${JOYDRV_SDK_DIR}
   COMMAND i686-w64-mingw32-dlltool --kill-at -d ${JOYDRV_IMPORT_DEF}
     -D joydrv32.dll -l ${JOYDRV_IMPORT_LIB}
-  DEPENDS ${JOYDRV_DEF} ${JOYDRV_TABLE} ${CMAKE_SOURCE_DIR}/cmake/import_def.cmake
+  DEPENDS ${JOYDRV_EXPORT_REFERENCE}
   VERBATIM)
 add_custom_target(joydrv32_import ALL DEPENDS ${JOYDRV_IMPORT_LIB})
 add_library(joydrv32_sdk INTERFACE)
@@ -91,8 +51,6 @@ add_dependencies(joydrv32_sdk joydrv32_import)
 # --- the monitor and the checker -------------------------------------------
 
 target_link_options(joymon PRIVATE -s)
-joydrv_version_resource(joymon joymon.exe VFT_APP
-  "\"console monitor of the channels of a joydrv32 driver\"")
 
 add_executable(joycheck tools/joycheck.cpp)
 target_include_directories(joycheck PRIVATE ${JOYDRV_INCLUDES} tools/probe)
@@ -160,7 +118,7 @@ endforeach()
 # --- a driver with planted faults, for the checker's own test --------------
 
 # Each alias breaks one rule that one check group of joycheck covers.
-set(fault_def "${joydrv_def_text}")
+file(READ ${JOYDRV_DEF} fault_def)
 string(REPLACE "LIBRARY joydrv32.dll" "LIBRARY joybad32.dll" fault_def "${fault_def}")
 # conventions: a stdcall name that removes nothing
 string(REPLACE "\n  stdsb\n" "\n  stdsb = csb\n" fault_def "${fault_def}")
@@ -178,17 +136,8 @@ string(APPEND fault_def "  stdrsa = stdrsb\n")
 string(REPLACE "\n  cneadstr\n" "\n  cneadstr = cnebstr\n" fault_def "${fault_def}")
 file(CONFIGURE OUTPUT ${JOYDRV_GEN_DIR}/joybad32.def CONTENT "${fault_def}" @ONLY)
 
-add_library(joybad32 SHARED
-  ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
-  src/platform/sim_source.cpp
-  src/platform/win32_thread_storage.cpp
-  ${JOYDRV_GEN_DIR}/joybad32.def)
-set_target_properties(joybad32 PROPERTIES PREFIX "" OUTPUT_NAME joybad32
-  RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}
-  ARCHIVE_OUTPUT_DIRECTORY ${JOYDRV_GEN_DIR})
-target_include_directories(joybad32 PRIVATE ${JOYDRV_INCLUDES})
-target_compile_options(joybad32 PRIVATE ${JOYDRV_DLL_FLAGS})
-target_link_options(joybad32 PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
+joydrv_add_driver(joybad32 sim_source.cpp DEF ${JOYDRV_GEN_DIR}/joybad32.def
+  OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
 
 # --- tests of the tools ----------------------------------------------------
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/x87.h"
+#include "abi/x86.h"
 #include "export_calls.h"
 
 namespace {
@@ -75,7 +75,7 @@ bool check(bool ok, const std::string& what) {
 struct Value {
   enum Kind { Missing, Int, Address, Real, Text } kind = Missing;
   uint32_t word = 0;
-  joydrv::Ext80Bits ext = {0, 0};
+  joydrv::abi::Ext80Bits ext = {0, 0};
   std::string text;
 };
 
@@ -96,7 +96,7 @@ bool operator==(const Value& a, const Value& b) {
 bool operator!=(const Value& a, const Value& b) { return !(a == b); }
 
 // Returns the 80-bit value as a long double.
-long double long_double_of(const joydrv::Ext80Bits& e) {
+long double long_double_of(const joydrv::abi::Ext80Bits& e) {
   long double x = 0;
   std::memcpy(&x, &e, 10);
   return x;
@@ -128,14 +128,14 @@ Value int_value(int32_t i) {
 Value real_of_bits(uint64_t bits) {
   Value v;
   v.kind = Value::Real;
-  v.ext = joydrv::widen_double(bits);
+  v.ext = joydrv::abi::widen_double(bits);
   return v;
 }
 Value real_value(double d) { return real_of_bits(joydrv::bits_of(d)); }
 Value real_of_single(float f) {
   Value v;
   v.kind = Value::Real;
-  v.ext = joydrv::widen_single(joydrv::bits_of(f));
+  v.ext = joydrv::abi::widen_single(joydrv::bits_of(f));
   return v;
 }
 Value text_value(const std::string& t) {
@@ -273,42 +273,30 @@ void settled_compare(const std::string& what, Ref reference, Sub subject, Map ex
 constexpr int32_t kChannels[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, -1,
                                  INT32_MIN, INT32_MAX};
 
-const char* const kAnalogNames[] = {"joystick X", "joystick Y", "joystick Z",
-                                    "joystick R", "joystick U", "joystick V",
-                                    "joystick POV"};
-const char* const kButtonNames[] = {"bouton 0", "bouton 1", "bouton 2", "bouton 3",
-                                    "bouton 4", "bouton 5", "bouton 6", "bouton 7",
-                                    "bouton 8", "bouton 9"};
-const char* const kRelayNames[] = {"relais A", "relais B", "relais C", "relais D"};
-
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-// Returns how many channels the core operation has.
-uint32_t channel_count(const char* op) {
-  if (is(op, "ea") || is(op, "ead") || is(op, "nea") || is(op, "nead")) return 7;
-  if (is(op, "eb") || is(op, "neb")) return 10;
-  if (is(op, "sb") || is(op, "rsb") || is(op, "nsb")) return 4;
-  return 1;
-}
+using joydrv::CoreOp;
+
+// Returns the core operation's name, for messages.
+const char* op_name(CoreOp op) { return joydrv::core_op(op).name; }
+
+// Returns the export that is the core operation itself.
+const ExportInfo* find(CoreOp op) { return &joydrv::core_export(op); }
 
 // Returns the name the interface gives the core operation's channel.
-const char* expected_name(const char* op, int32_t ch) {
-  const uint32_t u = static_cast<uint32_t>(ch);
-  if (u >= channel_count(op)) return "";
-  if (is(op, "nea") || is(op, "nead")) return kAnalogNames[u];
-  if (is(op, "neb")) return kButtonNames[u];
-  if (is(op, "nsb")) return kRelayNames[u];
-  return "SA fictive";
+const char* expected_name(CoreOp op, int32_t ch) {
+  return joydrv::channel_name(joydrv::core_op(op).channels, ch);
 }
 
 // Returns the core operation's reply for a channel it does not have.
-Value out_of_range_reply(const char* op) {
-  if (is(op, "ea")) return int_value(777);
-  if (is(op, "ead")) return real_value(777.0);
-  if (is(op, "eb")) return int_value(0);
-  if (is(op, "sad") || is(op, "rsad")) return real_value(-777.0);
-  if (op[0] == 'n') return text_value("");
-  return int_value(-777);
+Value out_of_range_reply(CoreOp op) {
+  const joydrv::CoreOpInfo& info = joydrv::core_op(op);
+  switch (info.result) {
+    case joydrv::CoreResult::Int: return int_value(info.reply);
+    case joydrv::CoreResult::Dbl: return real_of_bits(joydrv::double_bits_from_i32(info.reply));
+    case joydrv::CoreResult::Name: break;
+  }
+  return text_value("");
 }
 
 // The channel conversion: nearest integer, ties to even, low 32 bits.
@@ -343,7 +331,7 @@ void set_distinct_outputs() {
   ArgValues a = channel_args(0);
   a.value = 4321;
   invoke("sa", a);
-  a.value_double = 1234.5;
+  a.value_bits = probe::double_bits(1234.5);
   invoke("sad", a);
   for (int32_t ch = 0; ch < 4; ++ch) {
     a.channel = ch;
@@ -404,15 +392,15 @@ void check_conventions() {
   ArgValues sets[2];
   sets[0].channel = 0;
   sets[0].value = 1;
-  sets[0].channel_double = 0.0;
-  sets[0].value_double = 1.5;
-  sets[0].value_single = 1.5f;
+  sets[0].channel_bits = probe::double_bits(0.0);
+  sets[0].value_bits = probe::double_bits(1.5);
+  sets[0].single_bits = probe::single_bits(1.5f);
   sets[0].pointer = &kValue;
   sets[0].text = "0";
   sets[0].value_text = "1";
   sets[1] = sets[0];
   sets[1].channel = INT32_MIN;
-  sets[1].channel_double = -1.0;
+  sets[1].channel_bits = probe::double_bits(-1.0);
   sets[1].text = "99";
   for (const ExportInfo& e : probe::kExports) {
     const void* f = symbol(e.name);
@@ -460,7 +448,7 @@ void check_forwarders() {
       for (int32_t i : {0, -1, INT32_MIN, INT32_MAX}) calls.push_back(channel_args(i));
       for (double d : {0.0, -0.0, 1e308, HUGE_VAL, std::nan("")}) {
         ArgValues a;
-        a.channel_double = d;
+        a.channel_bits = probe::double_bits(d);
         calls.push_back(a);
       }
     } else {
@@ -473,7 +461,7 @@ void check_forwarders() {
           }
         else if (e.args == Args::IntDbl)
           for (double v : {2.5, -777.0, -0.0}) {
-            a.value_double = v;
+            a.value_bits = probe::double_bits(v);
             calls.push_back(a);
           }
         else
@@ -481,7 +469,7 @@ void check_forwarders() {
       }
     }
     for (const ArgValues& a : calls) {
-      const std::string what = format("%s(%d) against %s", e.name, a.channel, e.core_op);
+      const std::string what = format("%s(%d) against %s", e.name, a.channel, op_name(e.core_op));
       const ArgValues core_args = e.form == Form::Ident ? ArgValues{} : a;
       const bool writes = e.args == Args::IntInt || e.args == Args::IntDbl;
       if (writes) {
@@ -512,17 +500,17 @@ void check_all_double_forms() {
     const ExportInfo* core = find(e.core_op);
     for (double chd : kDoubleChannels) {
       ArgValues a;
-      a.channel_double = chd;
+      a.channel_bits = probe::double_bits(chd);
       ArgValues c = channel_args(channel_of(chd));
       if (e.args == Args::DblDbl) {
-        const bool relay = is(e.core_op, "sb");
+        const bool relay = e.core_op == CoreOp::sb;
         const double values[] = {0.0, 1.0, 1.4, 0.5, 1.5, -777.0};
         for (double v : values) {
-          a.value_double = v;
-          c.value_double = v;
+          a.value_bits = probe::double_bits(v);
+          c.value_bits = probe::double_bits(v);
           c.value = channel_of(v);
           const std::string what =
-              format("%s(%g, %g) against %s(%d, %g)", e.name, chd, v, e.core_op, c.channel,
+              format("%s(%g, %g) against %s(%d, %g)", e.name, chd, v, op_name(e.core_op), c.channel,
                      relay ? static_cast<double>(c.value) : v);
           compare_write(
               what, [&] { return invoke(*core, c); }, [&] { return invoke(e, a); },
@@ -531,7 +519,7 @@ void check_all_double_forms() {
         continue;
       }
       settled_compare(
-          format("%s(%g) against %s(%d)", e.name, chd, e.core_op, c.channel),
+          format("%s(%g) against %s(%d)", e.name, chd, op_name(e.core_op), c.channel),
           [&] { return invoke(*core, c); }, [&] { return invoke(e, a); },
           [](const Value& v) { return as_real(v); });
     }
@@ -547,7 +535,7 @@ void check_single_forms() {
     if (e.form != Form::Single) continue;
     for (int32_t ch : kChannels) {
       const std::string at = format("%s(%d)", e.name, ch);
-      if (is(e.core_op, "none")) {
+      if (e.core_op == CoreOp::none) {
         const Value got = invoke(e, channel_args(ch));
         if (got.kind != Value::Missing)
           check(got == constant, at + ": got " + describe(got) + ", expected 77.77f");
@@ -557,9 +545,9 @@ void check_single_forms() {
       if (e.args == Args::IntSgl) {
         for (float f : {0.1f, 1.5f, -777.0f, 3e38f}) {
           ArgValues a = channel_args(ch);
-          a.value_single = f;
+          a.single_bits = probe::single_bits(f);
           ArgValues c = channel_args(ch);
-          c.value_double = f;
+          c.value_bits = probe::double_bits(f);
           const std::string what = format("%s(%d, %.9g)", e.name, ch, f);
           const Value got = compare_write(
               what, [&] { return invoke(*core, c); }, [&] { return invoke(e, a); },
@@ -571,7 +559,7 @@ void check_single_forms() {
         continue;
       }
       ArgValues set = channel_args(0);
-      set.value_double = 0.1;  // narrowing rounds it
+      set.value_bits = probe::double_bits(0.1);  // narrowing rounds it
       invoke("sad", set);
       settled_compare(
           at, [&] { return invoke(*core, channel_args(ch)); },
@@ -591,7 +579,7 @@ void check_pointer_forms() {
     const bool single = e.result == Result::SglCell;
     for (int32_t ch : kChannels)
       settled_compare(
-          format("%s(%d) against %s", e.name, ch, e.core_op),
+          format("%s(%d) against %s", e.name, ch, op_name(e.core_op)),
           [&] { return invoke(*core, channel_args(ch)); },
           [&] { return cell_value(e, invoke(e, channel_args(ch))); },
           [single](const Value& v) { return single ? narrowed(v) : v; });
@@ -613,7 +601,7 @@ void check_pointer_forms() {
       ArgValues a = channel_args(ch);
       a.pointer = &v;
       ArgValues c = channel_args(ch);
-      c.value_double = v;
+      c.value_bits = probe::double_bits(v);
       set_distinct_outputs();
       const Value want = invoke("sad", c);
       const Outputs after_core = read_outputs();
@@ -671,7 +659,7 @@ void check_text_forms() {
         const Value got = invoke(e, a);
         const Value want = invoke(*core, c);
         check(got == want, format("%s(\"%s\"): got ", e.name, shown(ch.text)) + describe(got) +
-                               ", expected " + describe(want) + " as " + e.core_op + " gives");
+                               ", expected " + describe(want) + " as " + op_name(e.core_op) + " gives");
         continue;
       }
       if (e.args == Args::Txt) {
@@ -683,7 +671,7 @@ void check_text_forms() {
       }
       for (const TextNumber& v : kValueTexts) {
         a.value_text = v.text;
-        c.value_double = v.number;
+        c.value_bits = probe::double_bits(v.number);
         c.value = channel_of(v.number);
         set_distinct_outputs();
         const Value want = text_value(number_text(double_of(as_real(invoke(*core, c)))));
@@ -769,40 +757,41 @@ void check_number_texts() {
 void check_names_across_forms() {
   const Value empty = invoke("nea", channel_args(7));
   for (const ExportInfo& e : probe::kExports) {
-    if (e.result != Result::Name || is(e.core_op, "titre") || is(e.core_op, "detail"))
+    if (e.result != Result::Name || e.core_op == CoreOp::titre || e.core_op == CoreOp::detail)
       continue;
     for (int32_t ch : kChannels) {
       ArgValues a = channel_args(ch);
-      a.channel_double = ch;
+      a.channel_bits = probe::double_bits(ch);
       const std::string text = format("%d", ch);
       a.text = text.c_str();
       const Value got = invoke(e, a);
       if (got.kind == Value::Missing) continue;
-      const Value core = invoke(e.core_op, channel_args(ch));
+      const Value core = invoke(*find(e.core_op), channel_args(ch));
       const std::string at = format("%s(%d)", e.name, ch);
-      check(got == core, at + ": not the pointer that " + e.core_op + " gives");
+      check(got == core, at + ": not the pointer that " + op_name(e.core_op) + " gives");
       const char* want = expected_name(e.core_op, ch);
       check(text_of(got) == text_value(want),
             at + ": " + describe(text_of(got)) + ", expected \"" + want + "\"");
       if (*want == '\0') check(got == empty, at + ": not the shared empty name");
-      if (is(e.core_op, "nead"))
+      if (e.core_op == CoreOp::nead)
         check(got == invoke("nea", channel_args(ch)), at + ": not what nea gives");
     }
   }
-  for (const char* op : {"titre", "detail"}) {
-    const Value core = invoke(op, ArgValues{});
+  for (CoreOp id : {CoreOp::titre, CoreOp::detail}) {
+    const char* op = op_name(id);
+    const Value core = invoke(*find(id), ArgValues{});
     const Value text = text_of(core);
     bool ascii = !text.text.empty();
     for (unsigned char c : text.text) ascii = ascii && c >= 32 && c < 127;
     check(ascii, format("%s: ", op) + describe(text) + " is not a non-empty ASCII text");
     for (const ExportInfo& e : probe::kExports) {
-      if (!is(e.core_op, op) || e.form == Form::Core) continue;
+      if (e.core_op != id || e.form == Form::Core) continue;
       // The ignored argument, as an integer and as a double.
       const struct { int32_t i; double d; } ignored[] = {{0, 0.0}, {-1, -1.0},
                                                          {INT32_MAX, 1e300}};
       for (const auto& x : ignored) {
         ArgValues a = channel_args(x.i);
-        a.channel_double = x.d;
+        a.channel_bits = probe::double_bits(x.d);
         const Value got = invoke(e, a);
         if (got.kind != Value::Missing)
           check(got == core, format("%s(%d / %g): not the pointer that %s gives", e.name,
@@ -819,16 +808,16 @@ void check_out_of_range_replies() {
   set_distinct_outputs();
   const Outputs before = read_outputs();
   for (const ExportInfo& e : probe::kExports) {
-    if (is(e.core_op, "none") || is(e.core_op, "titre") || is(e.core_op, "detail")) continue;
-    const int32_t first_missing = static_cast<int32_t>(channel_count(e.core_op));
+    if (e.core_op == CoreOp::none || e.core_op == CoreOp::titre || e.core_op == CoreOp::detail) continue;
+    const int32_t first_missing = static_cast<int32_t>(joydrv::channel_count(e.core_op));
     for (int32_t ch : {first_missing, first_missing + 100, -1, INT32_MIN, INT32_MAX}) {
       ArgValues a = channel_args(ch);
       a.value = 1;
-      a.value_double = 1.0;
-      a.value_single = 1.5f;
+      a.value_bits = probe::double_bits(1.0);
+      a.single_bits = probe::single_bits(1.5f);
       a.pointer = &kValue;
       // INT32_MIN and INT32_MAX as doubles convert back to themselves.
-      a.channel_double = ch;
+      a.channel_bits = probe::double_bits(ch);
       const std::string text = format("%d", ch);
       a.text = text.c_str();
       a.value_text = "1";
@@ -884,7 +873,7 @@ void check_outputs() {
   for (const Row& r : rows) {
     ArgValues a = channel_args(r.channel);
     a.value = r.value;
-    a.value_double = r.value_double;
+    a.value_bits = probe::double_bits(r.value_double);
     const Value result = invoke(r.set, a);
     const Value passed = is(r.set, "sad") ? real_value(r.value_double) : int_value(r.value);
     check(result == passed, format("%s: %s returned ", r.what, r.set) + describe(result));

@@ -4,22 +4,20 @@
 
 #include <cstdint>
 
+#include "core/core_ops.h"
+#include "core/double_bits.h"
 #include "joydrv32.h"
 
 namespace joydrv {
 
-constexpr int32_t kAnalogInReply = 777;
-constexpr int32_t kOutputReply = -777;
-constexpr uint64_t kAnalogInReplyBits = 0x4088480000000000ull;  // 777.0
-constexpr uint64_t kOutputReplyBits = 0xC088480000000000ull;    // -777.0
+// The out-of-range replies of the double operations, as bits.
+constexpr uint64_t kAnalogInReplyBits = double_bits_from_i32(core_op(CoreOp::ead).reply);
+constexpr uint64_t kOutputReplyBits = double_bits_from_i32(core_op(CoreOp::sad).reply);
 
 // The remembered outputs; zero at load, written only by sa, sad and sb.
 extern uint16_t MEMOSA;
 extern double MEMOSAD;
-extern bool MEMOSB[4];
-
-// The shared empty name given for channels that do not exist.
-extern const char kEmptyName[];
+extern bool MEMOSB[channel_count(ChannelKind::Relay)];
 
 // Bit-level forms of the double core operations, shared by the exports and
 // the adapters so that no double argument or result passes an x87 load.

@@ -1,45 +1,33 @@
-// The joystick source: the two platform queries the input channels rely on.
-// Core code sees only these records and this table, never <windows.h>.
+// The joystick source: what the input channels read, as neutral readings,
+// and the texts that identify the driver built on it. Core code sees only
+// this table, never <windows.h>; each backend in platform/ (or a test fake)
+// defines kJoystickSource, and a driver links exactly one.
 #pragma once
 
 #include <cstdint>
 
+#include "core/core_ops.h"
+
 namespace joydrv {
 
-// Layout of the platform's extended joystick record (52 bytes).
-struct JoyRecordEx {
-  uint32_t size;
-  uint32_t flags;
-  uint32_t x, y, z, r, u, v;
-  uint32_t buttons;
-  uint32_t button_number;
-  uint32_t pov;
-  uint32_t reserved1, reserved2;
+// The analog inputs of one query, in channel order: the axes X Y Z R U V,
+// then the hat.
+struct AxesReading {
+  uint32_t analog[channel_count(ChannelKind::AnalogIn)];
 };
-static_assert(sizeof(JoyRecordEx) == 52, "extended record is 52 bytes");
-
-// Layout of the platform's basic joystick record (16 bytes).
-struct JoyRecord {
-  uint32_t x, y, z;
-  uint32_t buttons;
-};
-static_assert(sizeof(JoyRecord) == 16, "basic record is 16 bytes");
-
-constexpr uint32_t kRecordExSize = 52;
-constexpr uint32_t kReturnAll = 255;
 
 struct JoystickSource {
-  // Fills the axes and the hat of joystick 0 into a record whose size and
-  // flags are already set; returns the platform's result code, which callers
-  // ignore. On failure the record may be left as it was.
-  uint32_t (*query_extended)(JoyRecordEx* record);
-  // Fills the button word of joystick 0; returns the platform's result code,
-  // which callers ignore. On failure the record may be left as it was.
-  uint32_t (*query_basic)(JoyRecord* record);
+  // Reads the axes and the hat of joystick 0 with exactly one query of the
+  // platform; a query that fails reads as all zero, the same on every call.
+  void (*read_axes)(AxesReading* reading);
+  // Reads the button word of joystick 0 with exactly one query of the
+  // platform (bit n set: button n pressed); a query that fails reads as 0.
+  uint32_t (*read_buttons)();
+  // The driver's title and detail texts: static, ASCII, never changing.
+  const char* title;
+  const char* detail;
 };
 
-// The source this build of the driver reads; each backend in platform/
-// (or a test fake) defines it.
 extern const JoystickSource kJoystickSource;
 
 }  // namespace joydrv

@@ -1,21 +1,27 @@
-// The one list of the library's exports. The public header's checks, the
-// conformance tests and the driver checker all draw on it; a test proves
-// that joydrv32.def lists the same names.
+// The one list of the library's exports. The typed view of it is
+// export_info.h; the call layouts of the tests and the checker, the import
+// library's decorated names and the export reference docs/EXPORTS.md are
+// all derived from it, and a test proves that joydrv32.def lists the same
+// names and joydrv32.h declares each row as it says.
 //
 // JOY_EXPORT(name, form, family, args, bytes_removed, result, core_op)
 //   form     Core, Ident, Forward, AllDouble, Single, Pointer, Text
 //   family   Register, Stdcall, Cdecl: how the host calls it
-//   args     what the host passes, in declaration order:
+//   args     what the host passes, in declaration order (the parameters of
+//            each layout are spelled out in export_info.h):
 //            None; Int (channel); IntInt (channel, integer value);
 //            IntDbl (channel, double value); Dbl (one double);
 //            DblDbl (channel, value as doubles); IntPtr (channel, address
 //            of a double); IntSgl (channel, single value); Txt (one text);
 //            TxtTxt (channel text, value text)
-//   bytes_removed  argument bytes the function takes off the stack
-//   result   Int (EAX), Dbl or Sgl (x87 top), Name (address of a library
-//            text), DblCell or SglCell (address of the thread's real result
-//            cell), NumText (address of the thread's number text)
-//   core_op  the core operation reached (none for stdeas and ceas)
+//   bytes_removed  argument bytes the function takes off the stack on
+//            32-bit x86 (checked against the family and the layout)
+//   result   Int (integer), Dbl or Sgl (a real result where the ABI puts
+//            it), Name (address of a library text), DblCell or SglCell
+//            (address of the thread's real result cell), NumText (address
+//            of the thread's number text)
+//   core_op  the core operation reached, a row of core/core_ops.h (none
+//            for stdeas and ceas)
 #pragma once
 
 #define JOY_EXPORTS(JOY_EXPORT)                                        \

@@ -5,9 +5,9 @@
 // the core operation itself is a thin shell over: GCC would otherwise copy
 // the double with an x87 load and store, which quietens a signalling NaN
 // and raises in a host that unmasks exceptions. ead takes no double and
-// never returns a NaN, so its forwarders call it and pass its x87 result on.
+// never returns a NaN, so its forwarders call it and pass its result on.
+#include "abi/abi.h"
 #include "core/channels.h"
-#include "core/x87.h"
 
 using namespace joydrv;
 
@@ -28,10 +28,10 @@ JOY_FORWARD(nead, const char*, (int32_t channel), (channel))
 JOY_FORWARD(sa, int32_t, (int32_t channel, int32_t value), (channel, value))
 JOY_FORWARD(nsa, const char*, (int32_t channel), (channel))
 JOY_FORWARD_BODY(sad, double, (int32_t channel, double value),
-                 double_result(set_analog_bits(channel, bits_of(value))))
+                 abi::double_result(set_analog_bits(channel, bits_of(value))))
 JOY_FORWARD(nsad, const char*, (int32_t channel), (channel))
 JOY_FORWARD_BODY(rsad, double, (int32_t channel),
-                 double_result(read_back_analog_bits(channel)))
+                 abi::double_result(read_back_analog_bits(channel)))
 JOY_FORWARD(eb, int32_t, (int32_t channel), (channel))
 JOY_FORWARD(neb, const char*, (int32_t channel), (channel))
 JOY_FORWARD(sb, int32_t, (int32_t channel, int32_t value), (channel, value))

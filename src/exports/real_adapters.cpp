@@ -1,8 +1,8 @@
 // All-double, single and pointer forms: the core operations with channels
 // and values as doubles, values as singles, or real results through the
 // calling thread's result cell.
+#include "abi/abi.h"
 #include "core/channels.h"
-#include "core/x87.h"
 #include "exports/channel_conversion.h"
 #include "exports/real_adapters.h"
 #include "exports/thread_storage.h"
@@ -51,15 +51,10 @@ uint64_t rsbdouble_bits(uint64_t channel) {
 
 using namespace joydrv;
 
-// The read forms of ead and eb pass on an x87 result, ead's or eb's integer
+// The read forms of ead and eb pass on a real result, ead's or eb's integer
 // loaded exactly, which saves the load of a pattern built in memory; their
-// values are never NaNs.
-//
-// The register family pushes stack arguments left to right, GCC right to
-// left: the two-double register forms therefore list their C++ parameters
-// in reverse, value first, so that the value is the one next to the return
-// address and the channel the deeper one, as their hosts push them.
-#define JOY_REVERSED_ARGS(channel, value) double value, double channel
+// values are never NaNs. The two-double register forms take their
+// parameters in the order of the ABI (JOY_TWO_DOUBLE_PARAMS).
 
 // Each all-double form exists in the three families with the same body;
 // the conventions come from the declarations in joydrv32.h.
@@ -68,7 +63,7 @@ using namespace joydrv;
   result_type std##op##double(double channel) { return body; } \
   result_type c##op##double(double channel) { return body; }
 #define JOY_ALL_DOUBLE_WITH_VALUE(op, body)                                 \
-  double op##double(JOY_REVERSED_ARGS(channel, value)) { return body; }    \
+  double op##double(JOY_TWO_DOUBLE_PARAMS(channel, value)) { return body; }    \
   double std##op##double(double channel, double value) { return body; }    \
   double c##op##double(double channel, double value) { return body; }
 
@@ -76,34 +71,34 @@ extern "C" {
 
 JOY_ALL_DOUBLE(ea, double, ead(channel_from_double(bits_of(channel), kNoChannel)))
 JOY_ALL_DOUBLE(nea, const char*, neadouble_of(bits_of(channel)))
-JOY_ALL_DOUBLE_WITH_VALUE(sa, double_result(sadouble_bits(bits_of(channel), bits_of(value))))
+JOY_ALL_DOUBLE_WITH_VALUE(sa, abi::double_result(sadouble_bits(bits_of(channel), bits_of(value))))
 JOY_ALL_DOUBLE(nsa, const char*, nsadouble_of(bits_of(channel)))
-JOY_ALL_DOUBLE(rsa, double, double_result(rsadouble_bits(bits_of(channel))))
-JOY_ALL_DOUBLE(eb, double, int_result(eb(channel_from_double(bits_of(channel), kNoChannel))))
+JOY_ALL_DOUBLE(rsa, double, abi::double_result(rsadouble_bits(bits_of(channel))))
+JOY_ALL_DOUBLE(eb, double, abi::int_result(eb(channel_from_double(bits_of(channel), kNoChannel))))
 JOY_ALL_DOUBLE(neb, const char*, nebdouble_of(bits_of(channel)))
-JOY_ALL_DOUBLE_WITH_VALUE(sb, double_result(sbdouble_bits(bits_of(channel), bits_of(value))))
+JOY_ALL_DOUBLE_WITH_VALUE(sb, abi::double_result(sbdouble_bits(bits_of(channel), bits_of(value))))
 JOY_ALL_DOUBLE(nsb, const char*, nsbdouble_of(bits_of(channel)))
-JOY_ALL_DOUBLE(rsb, double, double_result(rsbdouble_bits(bits_of(channel))))
+JOY_ALL_DOUBLE(rsb, double, abi::double_result(rsbdouble_bits(bits_of(channel))))
 
 // The single nearest to 77.77, returned by stdeas and ceas for any channel.
 constexpr uint32_t kConstantSingle = 0x429B8A3Du;
 
-float stdeas(int32_t) { return single_result(kConstantSingle); }
-float ceas(int32_t) { return single_result(kConstantSingle); }
+float stdeas(int32_t) { return abi::single_result(kConstantSingle); }
+float ceas(int32_t) { return abi::single_result(kConstantSingle); }
 
 float stdsas(int32_t channel, float value) {
-  return single_result(narrow_to_single(
+  return abi::single_result(narrow_to_single(
       set_analog_bits(channel, double_bits_from_single(bits_of(value)))));
 }
 float csas(int32_t channel, float value) {
-  return single_result(narrow_to_single(
+  return abi::single_result(narrow_to_single(
       set_analog_bits(channel, double_bits_from_single(bits_of(value)))));
 }
 float stdrsas(int32_t channel) {
-  return single_result(narrow_to_single(read_back_analog_bits(channel)));
+  return abi::single_result(narrow_to_single(read_back_analog_bits(channel)));
 }
 float crsas(int32_t channel) {
-  return single_result(narrow_to_single(read_back_analog_bits(channel)));
+  return abi::single_result(narrow_to_single(read_back_analog_bits(channel)));
 }
 
 const double* pead(int32_t channel) {

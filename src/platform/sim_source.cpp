@@ -1,6 +1,15 @@
 // The simulated joystick source, for machines without a joystick: each query
 // computes the readings of sim_joystick.h for the moment of the call, so two
 // queries are two fresh samples, and it always succeeds.
+//
+// The texts come first, on their own: the version resource of the driver
+// reads them from this file too.
+#define JOYDRV_TITLE_TEXT "Tarvik=joystick (simule)"
+#define JOYDRV_DETAIL_TEXT                                                  \
+  "pilote 32 bits pour Tarvik=joystick, joystick simule sans materiel, " \
+  "par Vardoleau, 1er mars 2014"
+
+#ifndef RC_INVOKED
 #include <windows.h>
 
 #include "core/joystick_source.h"
@@ -18,34 +27,20 @@ uint64_t now_micros() {
                                 static_cast<uint64_t>(frequency.QuadPart));
 }
 
-// Fills the axes, the hat and the buttons of the moment; always succeeds.
-uint32_t sim_query_extended(JoyRecordEx* record) {
+// Reads the axes and the hat of the moment.
+void sim_read_axes(AxesReading* reading) {
   const uint64_t t = now_micros();
-  record->x = sim::axis_at(0, t);
-  record->y = sim::axis_at(1, t);
-  record->z = sim::axis_at(2, t);
-  record->r = sim::axis_at(3, t);
-  record->u = sim::axis_at(4, t);
-  record->v = sim::axis_at(5, t);
-  record->pov = sim::hat_at(t);
-  record->buttons = sim::buttons_at(t);
-  record->button_number = 0;
-  for (uint32_t b = record->buttons; b != 0; b &= b - 1) ++record->button_number;
-  return 0;
+  for (int axis = 0; axis < 6; ++axis) reading->analog[axis] = sim::axis_at(axis, t);
+  reading->analog[6] = sim::hat_at(t);
 }
 
-// Fills the button word (and X Y Z) of the moment; always succeeds.
-uint32_t sim_query_basic(JoyRecord* record) {
-  const uint64_t t = now_micros();
-  record->x = sim::axis_at(0, t);
-  record->y = sim::axis_at(1, t);
-  record->z = sim::axis_at(2, t);
-  record->buttons = sim::buttons_at(t);
-  return 0;
-}
+// Reads the button word of the moment.
+uint32_t sim_read_buttons() { return sim::buttons_at(now_micros()); }
 
 }  // namespace
 
-const JoystickSource kJoystickSource = {sim_query_extended, sim_query_basic};
+const JoystickSource kJoystickSource = {sim_read_axes, sim_read_buttons, JOYDRV_TITLE_TEXT,
+                                        JOYDRV_DETAIL_TEXT};
 
 }  // namespace joydrv
+#endif

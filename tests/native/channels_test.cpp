@@ -90,7 +90,6 @@ TEST_F(Channels, AFailingSourceGivesThePreparedContents) {
     EXPECT_EQ(bits(ead(6)), bits(0.0));
     EXPECT_EQ(eb(0), 0);
   }
-  EXPECT_EQ(fake::counts.dirty_records, 0);
 }
 
 TEST_F(Channels, OneQueryPerReadBeforeTheChannelTestAndNoneForNames) {
@@ -99,8 +98,6 @@ TEST_F(Channels, OneQueryPerReadBeforeTheChannelTestAndNoneForNames) {
   eb(-1);
   EXPECT_EQ(fake::counts.extended, 2);
   EXPECT_EQ(fake::counts.basic, 1);
-  EXPECT_EQ(fake::counts.last_size, 52u);
-  EXPECT_EQ(fake::counts.last_flags, 255u);
   nea(0);
   nead(0);
   neb(0);

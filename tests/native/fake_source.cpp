@@ -15,34 +15,20 @@ void reset() {
 
 namespace {
 
-uint32_t query_extended(joydrv::JoyRecordEx* r) {
+void read_axes(joydrv::AxesReading* reading) {
   ++counts.extended;
-  counts.last_size = r->size;
-  counts.last_flags = r->flags;
-  if (r->x | r->y | r->z | r->r | r->u | r->v | r->pov) ++counts.dirty_records;
-  if (joystick.fail) return 167;
-  r->x = joystick.axes[0];
-  r->y = joystick.axes[1];
-  r->z = joystick.axes[2];
-  r->r = joystick.axes[3];
-  r->u = joystick.axes[4];
-  r->v = joystick.axes[5];
-  r->pov = joystick.axes[6];
-  r->buttons = 0xFFFFFFFFu;  // ignored by the driver
-  return 0;
+  for (int i = 0; i < 7; ++i) reading->analog[i] = joystick.fail ? 0 : joystick.axes[i];
 }
 
-uint32_t query_basic(joydrv::JoyRecord* r) {
+uint32_t read_buttons() {
   ++counts.basic;
-  if (r->buttons) ++counts.dirty_records;
-  if (joystick.fail) return 167;
-  r->buttons = joystick.buttons;
-  return 0;
+  return joystick.fail ? 0 : joystick.buttons;
 }
 
 }  // namespace
 }  // namespace fake
 
 namespace joydrv {
-const JoystickSource kJoystickSource = {fake::query_extended, fake::query_basic};
+const JoystickSource kJoystickSource = {fake::read_axes, fake::read_buttons, fake::kTitle,
+                                        fake::kDetail};
 }

@@ -1,4 +1,5 @@
-// An in-process joystick source for the native unit tests.
+// An in-process joystick source for the native unit tests: a backend like
+// any other, whose readings the tests set and whose queries they count.
 #pragma once
 
 #include <cstdint>
@@ -8,18 +9,20 @@ namespace fake {
 struct Joystick {
   uint32_t axes[7] = {};  // X, Y, Z, R, U, V, hat
   uint32_t buttons = 0;
-  bool fail = false;      // queries fail and leave the record untouched
+  bool fail = false;      // queries fail and read as zero
 };
 
 struct Counts {
-  int extended = 0;
-  int basic = 0;
-  uint32_t last_size = 0, last_flags = 0;
-  int dirty_records = 0;  // records whose read fields were not zero before
+  int extended = 0;  // axis queries
+  int basic = 0;     // button queries
 };
 
 extern Joystick joystick;
 extern Counts counts;
+
+// The texts the fake source identifies its driver with.
+constexpr char kTitle[] = "fake joystick";
+constexpr char kDetail[] = "in-process joystick source of the native tests";
 
 // Resets the joystick and the counts.
 void reset();

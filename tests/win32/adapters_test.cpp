@@ -127,7 +127,7 @@ std::string double_text(uint64_t b) { return real_text(ext_of_double(b)); }
 // Sets the remembered double bit for bit through the core operation.
 void remember(uint64_t value) {
   ArgValues a;
-  set_bits(a.value_double, value);
+  a.value_bits = value;
   call(row_of("sad"), a);
 }
 
@@ -186,14 +186,14 @@ TEST_F(Forwarders, GiveWhatTheirCoreOperationGives) {
   for (const ExportInfo& e : probe::kExports) {
     if (e.form != Form::Forward) continue;
     ++forwarders;
-    const ExportInfo& core = row_of(e.core_op);
+    const ExportInfo& core = joydrv::core_export(e.core_op);
     const bool takes_value = e.args == probe::Args::IntInt || e.args == probe::Args::IntDbl;
     for (int32_t channel : channels) {
       for (const Value& v : values) {
         ArgValues a;
         a.channel = channel;
         a.value = v.integer;
-        set_bits(a.value_double, v.real);
+        a.value_bits = v.real;
         dll::joystick_counts(true);
         const std::string got = describe(e, call(e, a));
         const FakeJoyCounts forwarded = dll::joystick_counts();
@@ -245,10 +245,10 @@ TEST_F(Families, ValueSetThroughOneIsReadBackThroughEvery) {
           const double value = on_channel(g, w.value, ch);
           ArgValues a;
           a.channel = ch;
-          a.channel_double = ch;
+          a.channel_bits = probe::double_bits(ch);
           a.value = static_cast<int32_t>(value);
-          a.value_double = value;
-          a.value_single = static_cast<float>(value);
+          a.value_bits = probe::double_bits(value);
+          a.single_bits = probe::single_bits(static_cast<float>(value));
           a.pointer = &value;
           call(row_of(setter), a);
         }
@@ -257,7 +257,7 @@ TEST_F(Families, ValueSetThroughOneIsReadBackThroughEvery) {
           for (int32_t ch = 0; ch < g.channels; ++ch) {
             ArgValues a;
             a.channel = ch;
-            a.channel_double = ch;
+            a.channel_bits = probe::double_bits(ch);
             const ProbeResult r = call(e, a);
             const double got = e.result == Result::Int
                                    ? static_cast<double>(static_cast<int32_t>(r.eax))
@@ -293,13 +293,13 @@ void expect_all_double_forms_follow(const ChannelRow* rows, size_t count) {
       for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
         for (const ExportInfo& e : probe::kExports) {
           if (e.form != Form::AllDouble) continue;
-          const ExportInfo& core = row_of(e.core_op);
+          const ExportInfo& core = joydrv::core_export(e.core_op);
           ArgValues a;
-          set_bits(a.channel_double, row.channel);
+          a.channel_bits = row.channel;
           a.channel = row.integer[mode];
           // The sa forms pass their value on untouched, a signalling NaN
           // included; the sb forms turn 1.0 into 1.
-          set_bits(a.value_double, std::strcmp(e.core_op, "sad") == 0 ? kSignallingNan : bits(1.0));
+          a.value_bits = e.core_op == joydrv::CoreOp::sad ? kSignallingNan : bits(1.0);
           a.value = 1;
           char label[160];
           std::snprintf(label, sizeof label, "%s(%s) vs %s(%d), %s, cw %04x", e.name, row.label,
@@ -390,8 +390,8 @@ TEST_F(AllDoubleForms, SbValueIsConvertedByTheSameRule) {
           before.value = expected == 1 ? 0 : 1;
           call(row_of("sb"), before);
           ArgValues a;
-          a.channel_double = 2.0;
-          set_bits(a.value_double, row.value);
+          a.channel_bits = probe::double_bits(2.0);
+          a.value_bits = row.value;
           const LONG faults_before = watch.fp_faults();
           const std::string got = describe(row_of(name), call(row_of(name), a, cw));
           char label[96];
@@ -457,7 +457,7 @@ TEST_F(SingleForms, StoreGivesBackTheSingleAndRemembersItsWidening) {
                         kModes[mode], cw);
           const LONG faults_before = watch.fp_faults();
           ArgValues a;
-          std::memcpy(&a.value_single, &row.single, 4);
+          std::memcpy(&a.single_bits, &row.single, 4);
           a.channel = 0;
           EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(row.single))
               << label;

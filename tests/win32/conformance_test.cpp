@@ -15,9 +15,9 @@ probe::ArgValues ordinary_args() {
   probe::ArgValues a;
   a.channel = 0;
   a.value = 1;
-  a.channel_double = 0.0;
-  a.value_double = 1.5;
-  a.value_single = 1.5f;
+  a.channel_bits = probe::double_bits(0.0);
+  a.value_bits = probe::double_bits(1.5);
+  a.single_bits = probe::single_bits(1.5f);
   a.pointer = &kValue;
   a.text = "0";
   a.value_text = "1";
@@ -63,7 +63,7 @@ TEST(Conformance, EveryExportKeepsItsConvention) {
 
 TEST(Conformance, SadRemovesEightBytesAndReturnsItsDoubleOnTheStack) {
   probe::ArgValues a = ordinary_args();
-  a.value_double = 2.5;
+  a.value_bits = probe::double_bits(2.5);
   const ProbeResult r = probe_export("sad", a);
   EXPECT_EQ(r.bytes_removed, 8);
   EXPECT_EQ(r.x87_depth, 1u);
@@ -78,7 +78,7 @@ TEST(Conformance, DoubleMemoryKeepsEveryBitPattern) {
                                0x7FF0000000000000ull, 0x800FFFFFFFFFFFFFull};
   for (uint64_t p : patterns) {
     probe::ArgValues a = ordinary_args();
-    a.value_double = dbl(p);
+    a.value_bits = probe::double_bits(dbl(p));
     for (const char* setter : {"sad", "stdsad", "csad"}) {
       const ProbeResult set = probe_export(setter, a);
       EXPECT_EQ(st0(set), ext_of_double(p)) << setter << " " << std::hex << p;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/x87.h"
+#include "abi/x86.h"
 #include "dll_fixture.h"
 #include "export_calls.h"
 
@@ -18,11 +18,7 @@ constexpr uint16_t kCw24 = 0x007F;
 constexpr uint16_t kCw53 = 0x027F;
 constexpr uint16_t kCw64 = 0x037F;
 
-inline const probe::ExportInfo* find_export(const char* name) {
-  for (const auto& e : probe::kExports)
-    if (std::strcmp(e.name, name) == 0) return &e;
-  return nullptr;
-}
+using joydrv::find_export;
 
 // Calls an export as its family's host would; fails if it is not exported.
 inline ProbeResult probe_export(const char* name, const probe::ArgValues& args,
@@ -41,11 +37,11 @@ inline ProbeResult probe_export(const char* name, const probe::ArgValues& args,
 
 // The 80-bit bits the x87 stack holds for the double with these bits.
 inline std::string ext_of_double(uint64_t bits) {
-  const joydrv::Ext80Bits w = joydrv::widen_double(bits);
+  const joydrv::abi::Ext80Bits w = joydrv::abi::widen_double(bits);
   return std::string(reinterpret_cast<const char*>(&w), 10);
 }
 inline std::string ext_of_single(uint32_t bits) {
-  const joydrv::Ext80Bits w = joydrv::widen_single(bits);
+  const joydrv::abi::Ext80Bits w = joydrv::abi::widen_single(bits);
   return std::string(reinterpret_cast<const char*>(&w), 10);
 }
 inline std::string st0(const ProbeResult& r) {

@@ -368,10 +368,13 @@ std::string result_of(const ExportInfo& e, const ProbeResult& r) {
 enum class Writes { Nothing, AnalogDouble, AnalogInteger, Relays };
 
 Writes writes_of(const ExportInfo& e) {
-  if (std::strcmp(e.core_op, "sad") == 0) return Writes::AnalogDouble;
-  if (std::strcmp(e.core_op, "sa") == 0) return Writes::AnalogInteger;
-  if (std::strcmp(e.core_op, "sb") == 0) return Writes::Relays;
-  return Writes::Nothing;
+  if (e.core_op == joydrv::CoreOp::none) return Writes::Nothing;
+  switch (joydrv::core_op(e.core_op).output) {
+    case joydrv::OutputUse::WritesSad: return Writes::AnalogDouble;
+    case joydrv::OutputUse::WritesSa: return Writes::AnalogInteger;
+    case joydrv::OutputUse::WritesSb: return Writes::Relays;
+    default: return Writes::Nothing;
+  }
 }
 
 // Tells whether the result may follow the rounding mode: the channel
@@ -381,7 +384,7 @@ Writes writes_of(const ExportInfo& e) {
 bool follows_rounding(const ExportInfo& e) {
   if (e.form == Form::AllDouble || e.form == Form::Text) return true;
   if (e.result == Result::SglCell) return true;
-  return e.form == Form::Single && std::strcmp(e.core_op, "rsad") == 0;
+  return e.form == Form::Single && e.core_op == joydrv::CoreOp::rsad;
 }
 
 // Calls a core operation under the default state by name.
@@ -450,8 +453,7 @@ const Outputs kStoredOutputs[] = {
 // Tells whether the export reads a remembered output back, so that its
 // result depends on what was stored.
 bool reads_back(const ExportInfo& e) {
-  return std::strcmp(e.core_op, "rsad") == 0 || std::strcmp(e.core_op, "rsa") == 0 ||
-         std::strcmp(e.core_op, "rsb") == 0;
+  return e.core_op != joydrv::CoreOp::none && joydrv::reads_output(e.core_op);
 }
 
 // Each axis field needs 32 bits, so that a quotient rounded to 24 or 53

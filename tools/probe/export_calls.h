@@ -1,142 +1,112 @@
-// The export table as data for callers, and the arrangement of one call's
-// arguments in registers and stack words for each family and layout.
+// The arrangement of one call's arguments in registers and stack words, as
+// a 32-bit x86 host of the export's family makes it, derived from the
+// parameters of its layout in the export table.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
-#include "exports/export_table.h"
+#include "exports/export_info.h"
 #include "probe.h"
 
 namespace probe {
 
-enum class Form { Core, Ident, Forward, AllDouble, Single, Pointer, Text };
-enum class Family { Register, Stdcall, Cdecl };
-enum class Args { None, Int, IntInt, IntDbl, Dbl, DblDbl, IntPtr, IntSgl, Txt, TxtTxt };
-enum class Result { Int, Dbl, Sgl, Name, DblCell, SglCell, NumText };
-
-struct ExportInfo {
-  const char* name;
-  Form form;
-  Family family;
-  Args args;
-  int bytes_removed;
-  Result result;
-  const char* core_op;
-};
-
-#define JOY_EXPORT_INFO(name, form, family, args, removed, result, op) \
-  {#name, Form::form, Family::family, Args::args, removed, Result::result, #op},
-inline constexpr ExportInfo kExports[] = {JOY_EXPORTS(JOY_EXPORT_INFO)};
-#undef JOY_EXPORT_INFO
-inline constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
-
-#define JOY_GAP_STRING(name) #name,
-inline constexpr const char* kGapNames[] = {JOY_GAP_NAMES(JOY_GAP_STRING)};
-#undef JOY_GAP_STRING
+using joydrv::Args;
+using joydrv::ExportInfo;
+using joydrv::Family;
+using joydrv::Form;
+using joydrv::Param;
+using joydrv::ParamType;
+using joydrv::Result;
+using joydrv::kExportCount;
+using joydrv::kExports;
+using joydrv::kGapNames;
+using joydrv::returns_real;
 
 // The logical arguments of a call; each layout uses the ones it needs.
+// Doubles and singles are held as bits, so that every pattern, signalling
+// NaNs included, reaches the callee unchanged.
 struct ArgValues {
   int32_t channel = 0;
   int32_t value = 0;
-  double channel_double = 0;
-  double value_double = 0;
-  float value_single = 0;
+  uint64_t channel_bits = 0;  // the channel as a double
+  uint64_t value_bits = 0;    // the value as a double
+  uint32_t single_bits = 0;   // the value as a single
   const void* pointer = nullptr;
   const char* text = nullptr;
   const char* value_text = nullptr;
 };
 
-inline uint32_t low_word(double d) {
+// Returns the bits of a double or a single, for the fields above.
+inline uint64_t double_bits(double d) {
   uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return static_cast<uint32_t>(b);
+  __builtin_memcpy(&b, &d, 8);
+  return b;
 }
-inline uint32_t high_word(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return static_cast<uint32_t>(b >> 32);
+inline uint32_t single_bits(float f) {
+  uint32_t b;
+  __builtin_memcpy(&b, &f, 4);
+  return b;
 }
+
 inline uint32_t word_of(const void* p) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
 }
 
-// Lays out a call of the export as a host of its family would make it.
-inline ProbeCall make_call(const ExportInfo& e, const void* function,
-                           const ArgValues& a, uint16_t control_word = 0x37F) {
+// The words a parameter takes, low word first.
+struct Words {
+  int count;
+  uint32_t word[2];
+};
+
+inline Words words_of(Param p, const ArgValues& a) {
+  switch (p) {
+    case Param::Channel: return {1, {static_cast<uint32_t>(a.channel)}};
+    case Param::Value: return {1, {static_cast<uint32_t>(a.value)}};
+    case Param::ChannelDouble:
+      return {2, {static_cast<uint32_t>(a.channel_bits),
+                  static_cast<uint32_t>(a.channel_bits >> 32)}};
+    case Param::ValueDouble:
+      return {2, {static_cast<uint32_t>(a.value_bits),
+                  static_cast<uint32_t>(a.value_bits >> 32)}};
+    case Param::ValueSingle: return {1, {a.single_bits}};
+    case Param::ValuePointer: return {1, {word_of(a.pointer)}};
+    case Param::ChannelText: return {1, {word_of(a.text)}};
+    case Param::ValueText: return {1, {word_of(a.value_text)}};
+  }
+  return {0, {}};
+}
+
+// Lays out a call of the export as a host of its family makes it. In the
+// register family the first three integer or address parameters go to EAX,
+// EDX and ECX and the others are pushed left to right, so the last lies
+// next to the return address; stdcall and cdecl hosts push every parameter
+// right to left, so the first lies there. stack[0] is that word.
+inline ProbeCall make_call(const ExportInfo& e, const void* function, const ArgValues& a,
+                           uint16_t control_word = 0x37F) {
   ProbeCall c = {};
   c.function = function;
   c.control_word = control_word;
-  uint32_t* s = c.stack;
+  const joydrv::Layout layout = joydrv::layout_of(e.args);
+  uint32_t* const registers[3] = {&c.eax, &c.edx, &c.ecx};
+  int in_registers = 0;
   uint32_t n = 0;
-  const bool reg = e.family == Family::Register;
-  const uint32_t ch = static_cast<uint32_t>(a.channel);
-  switch (e.args) {
-    case Args::None:
-      break;
-    case Args::Int:
-      if (reg) c.eax = ch; else s[n++] = ch;
-      break;
-    case Args::IntInt:
-      if (reg) { c.eax = ch; c.edx = static_cast<uint32_t>(a.value); }
-      else { s[n++] = ch; s[n++] = static_cast<uint32_t>(a.value); }
-      break;
-    case Args::IntDbl:
-      if (reg) c.eax = ch; else s[n++] = ch;
-      s[n++] = low_word(a.value_double);
-      s[n++] = high_word(a.value_double);
-      break;
-    case Args::Dbl:
-      s[n++] = low_word(a.channel_double);
-      s[n++] = high_word(a.channel_double);
-      break;
-    case Args::DblDbl:
-      // The register family pushes left to right: the value ends up next to
-      // the return address. The others push right to left.
-      if (reg) {
-        s[n++] = low_word(a.value_double);
-        s[n++] = high_word(a.value_double);
-        s[n++] = low_word(a.channel_double);
-        s[n++] = high_word(a.channel_double);
-      } else {
-        s[n++] = low_word(a.channel_double);
-        s[n++] = high_word(a.channel_double);
-        s[n++] = low_word(a.value_double);
-        s[n++] = high_word(a.value_double);
-      }
-      break;
-    case Args::IntPtr:
-      if (reg) { c.eax = ch; c.edx = word_of(a.pointer); }
-      else { s[n++] = ch; s[n++] = word_of(a.pointer); }
-      break;
-    case Args::IntSgl: {
-      uint32_t bits;
-      std::memcpy(&bits, &a.value_single, 4);
-      if (reg) c.eax = ch; else s[n++] = ch;
-      s[n++] = bits;
-      break;
-    }
-    case Args::Txt:
-      s[n++] = word_of(a.text);
-      break;
-    case Args::TxtTxt:
-      s[n++] = word_of(a.text);
-      s[n++] = word_of(a.value_text);
-      break;
+  const bool left_to_right = e.family == Family::Register;
+  for (int k = 0; k < layout.count; ++k) {
+    const int i = left_to_right ? layout.count - 1 - k : k;  // nearest the return address first
+    const Words w = words_of(layout.params[i], a);
+    if (joydrv::x86_in_register(e.family, e.args, i)) continue;
+    for (int j = 0; j < w.count; ++j) c.stack[n++] = w.word[j];
   }
+  for (int i = 0; i < layout.count; ++i)
+    if (joydrv::x86_in_register(e.family, e.args, i))
+      *registers[in_registers++] = words_of(layout.params[i], a).word[0];
   c.stack_words = n;
   return c;
 }
 
-// Tells whether the export's result comes back on the x87 stack.
-inline bool returns_real(const ExportInfo& e) {
-  return e.result == Result::Dbl || e.result == Result::Sgl;
-}
-
 // The argument bytes a host of this layout pushes.
 inline int pushed_bytes(const ExportInfo& e) {
-  ProbeCall c = make_call(e, nullptr, ArgValues{});
-  return static_cast<int>(c.stack_words * 4);
+  return joydrv::x86_pushed_bytes(e.family, e.args);
 }
 
 }  // namespace probe

@@ -1,0 +1,25 @@
+// The ABI seam: everything that differs between the targets the driver is
+// built for lives in one header per target, behind the same interface.
+//
+// Each target header defines, in namespace joydrv::abi:
+//   double double_result(uint64_t bits)   a double result, bit for bit
+//   float single_result(uint32_t bits)    a single result, bit for bit
+//   double int_result(int32_t value)      an integer result as a double
+//   double field_result(uint32_t field)   an axis field / 256 as a double
+//   int64_t round_to_int64(uint64_t bits) the host's rounding of a double
+//                                         with a 64-bit integer value
+//   uint32_t narrow_in_range(uint64_t)    the host's rounding of a double in
+//                                         the normal single range to single
+//   JOY_TWO_DOUBLE_PARAMS(first, second)  the parameter list of a register-
+//                                         family form with two doubles
+// Every result these return must raise no floating-point exception in any
+// state the host may have set; the rounding follows the host's mode where
+// the host keeps it. The calling conventions themselves are spelled by the
+// JOYDRV_* macros of the public header, which hosts compile too.
+#pragma once
+
+#if defined(__i386__)
+#include "abi/x86.h"
+#else
+#include "abi/generic.h"
+#endif

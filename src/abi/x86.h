@@ -1,0 +1,119 @@
+// The 32-bit x86 target: real results travel on the x87 register stack and
+// the host's rounding mode lives in the x87 control word.
+//
+// Loading a subnormal or signalling-NaN double or single from 32- or 64-bit
+// memory raises the denormal or invalid-operation exception in a host that
+// unmasks it, and an arithmetic conversion would round under the host's
+// precision control. Every double and single is a normal or special value
+// of the 80-bit format, and a load of that format raises neither exception,
+// so values are widened on their bits in software and loaded from there.
+// This is the only file of the driver with inline assembly.
+#pragma once
+
+#include <cstdint>
+
+#include "core/double_bits.h"
+
+namespace joydrv {
+namespace abi {
+
+// The 80-bit extended format as it lies in memory: significand with explicit
+// integer bit, then sign and 15-bit exponent.
+struct Ext80Bits {
+  uint64_t significand;
+  uint16_t sign_exponent;
+};
+
+// Widens a double to the 80-bit format exactly, on its bits.
+inline Ext80Bits widen_double(uint64_t bits) {
+  const DoubleFields d = decode_double(bits);
+  const uint16_t sign = d.negative ? 0x8000u : 0;
+  if (d.biased == kDoubleMaxBiased)  // infinity or NaN; a NaN keeps payload and quiet bit
+    return {0x8000000000000000ull | (d.fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
+  if (d.biased != 0)
+    return {0x8000000000000000ull | (d.fraction << 11),
+            static_cast<uint16_t>(sign | (d.biased - kDoubleBias + 16383))};
+  if (d.fraction == 0) return {0, sign};
+  // A subnormal double becomes a normal extended value: shift its leading
+  // one up to the integer bit and lower the exponent to match.
+  const int shift = __builtin_clzll(d.fraction);
+  return {d.fraction << shift, static_cast<uint16_t>(sign | (15372 - shift))};
+}
+
+// Widens a single to the 80-bit format exactly, on its bits.
+inline Ext80Bits widen_single(uint32_t bits) {
+  return widen_double(double_bits_from_single(bits));
+}
+
+// Returns the double with these bits as a real result, loaded onto the x87
+// stack from the 80-bit format, so no pattern raises.
+inline double double_result(uint64_t bits) {
+  const Ext80Bits wide = widen_double(bits);
+  double result;
+  __asm__("fldt %1" : "=t"(result) : "m"(wide));
+  return result;
+}
+
+// Returns the single with these bits as a real result, loaded as above.
+inline float single_result(uint32_t bits) {
+  const Ext80Bits wide = widen_single(bits);
+  float result;
+  __asm__("fldt %1" : "=t"(result) : "m"(wide));
+  return result;
+}
+
+// Returns a 32-bit integer as a real result, loaded with the x87 integer
+// load, which is exact and raises nothing, from one 32-bit word: building
+// the 80-bit pattern from three stores first would stall the load.
+inline double int_result(int32_t value) {
+  double result;
+  __asm__("fildl %1" : "=t"(result) : "m"(value));
+  return result;
+}
+
+// Returns an axis field divided by 256 as a real result, exactly.
+inline double field_result(uint32_t field) {
+  if (field < (1u << 24)) {
+    // A field below 2^24 and its quotient by 256 have at most 24 significant
+    // bits: the integer load and the product are exact under every precision
+    // control and rounding mode, and raise nothing. It saves building the
+    // double on its bits, whose load from three stores stalls.
+    static const float kOneIn256 = 0.00390625f;
+    const int32_t whole = static_cast<int32_t>(field);
+    double result;
+    __asm__("fildl %1\n\tfmuls %2" : "=t"(result) : "m"(whole), "m"(kOneIn256));
+    return result;
+  }
+  return double_result(double_bits_from_u32(field, 8));
+}
+
+// Stores the value of a double as a 64-bit integer with the x87 integer
+// store, rounding by the calling thread's rounding mode. The value is loaded
+// from the 80-bit format so that a subnormal raises nothing; the caller has
+// checked that the value has a 64-bit integer value, so the store cannot be
+// invalid.
+inline int64_t round_to_int64(uint64_t bits) {
+  const Ext80Bits wide = widen_double(bits);
+  int64_t result;
+  __asm__("fldt %1\n\tfistpll %0" : "=m"(result) : "m"(wide));
+  return result;
+}
+
+// Rounds a double inside the normal single range to single with the x87
+// store, by the caller's rounding mode; it raises nothing but the masked
+// precision exception.
+inline uint32_t narrow_in_range(uint64_t bits) {
+  const Ext80Bits wide = widen_double(bits);
+  uint32_t result;
+  __asm__("fldt %1\n\tfstps %0" : "=m"(result) : "m"(wide));
+  return result;
+}
+
+}  // namespace abi
+}  // namespace joydrv
+
+// The register family pushes its stack arguments left to right, GCC right to
+// left: a register-family form with two doubles therefore lists its C++
+// parameters in reverse, second first, so that the second is the one next
+// to the return address and the first the deeper one, as hosts push them.
+#define JOY_TWO_DOUBLE_PARAMS(first, second) double second, double first
