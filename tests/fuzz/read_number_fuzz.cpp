@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/channels.h"
-#include "core/x87.h"
+#include "core/double_bits.h"
 #include "exports/numtext.h"
 #include "fake_source.h"
 #include "joydrv32.h"
@@ -83,7 +83,7 @@ class ExactText {
   size_t length_;
 };
 
-// Returns the low 32 bits of the 64-bit integer that the x87 store gives
+// Returns the low 32 bits of the 64-bit integer that the hardware gives
 // for a double under rounding to nearest, or the fallback for a NaN, an
 // infinity or a magnitude of 2^63 or more (bar -2^63), which have none.
 int32_t low_word_of_integer(uint64_t bits, int32_t fallback) {
