@@ -27,7 +27,7 @@ struct Ext80Bits {
 // Widens a double to the 80-bit format exactly, on its bits.
 inline Ext80Bits widen_double(uint64_t bits) {
   const DoubleFields d = decode_double(bits);
-  const uint16_t sign = d.negative ? 0x8000u : 0;
+  const uint16_t sign = static_cast<uint16_t>((bits >> 48) & 0x8000u);
   if (d.biased == kDoubleMaxBiased)  // infinity or NaN; a NaN keeps payload and quiet bit
     return {0x8000000000000000ull | (d.fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
   if (d.biased != 0)
@@ -42,7 +42,17 @@ inline Ext80Bits widen_double(uint64_t bits) {
 
 // Widens a single to the 80-bit format exactly, on its bits.
 inline Ext80Bits widen_single(uint32_t bits) {
-  return widen_double(double_bits_from_single(bits));
+  const SingleFields f = decode_single(bits);
+  const uint16_t sign = static_cast<uint16_t>((bits >> 16) & 0x8000u);
+  const uint64_t fraction = f.fraction;
+  if (f.biased == kSingleMaxBiased)
+    return {0x8000000000000000ull | (fraction << 40), static_cast<uint16_t>(sign | 0x7FFF)};
+  if (f.biased != 0)
+    return {0x8000000000000000ull | (fraction << 40),
+            static_cast<uint16_t>(sign | (f.biased - kSingleBias + 16383))};
+  if (fraction == 0) return {0, sign};
+  const int shift = __builtin_clzll(fraction);
+  return {fraction << shift, static_cast<uint16_t>(sign | (16297 - shift))};
 }
 
 // Returns the double with these bits as a real result, loaded onto the x87
