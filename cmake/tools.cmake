@@ -50,12 +50,28 @@ add_dependencies(joydrv32_sdk joydrv32_import)
 
 # --- the monitor and the checker -------------------------------------------
 
+# What every tool does with a driver: loading it and saying why it did not
+# load, looking its exports up, formatting its output.
+add_library(tool_support STATIC tools/common/tool_support.cpp)
+target_include_directories(tool_support PUBLIC tools/common)
+target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
+
+target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(joymon PRIVATE tool_support)
 target_link_options(joymon PRIVATE -s)
 
-add_executable(joycheck tools/joycheck.cpp)
+# The checker: one unit per theme of check groups over the value layer.
+add_executable(joycheck
+  tools/joycheck/main.cpp
+  tools/joycheck/values.cpp
+  tools/joycheck/model.cpp
+  tools/joycheck/groups_calls.cpp
+  tools/joycheck/groups_forms.cpp
+  tools/joycheck/groups_texts.cpp
+  tools/joycheck/groups_channels.cpp)
 target_include_directories(joycheck PRIVATE ${JOYDRV_INCLUDES} tools/probe)
 target_compile_options(joycheck PRIVATE ${JOYDRV_WARNINGS})
-target_link_libraries(joycheck PRIVATE probe)
+target_link_libraries(joycheck PRIVATE probe tool_support)
 target_link_options(joycheck PRIVATE ${JOYDRV_STATIC_LINK} -s)
 joydrv_version_resource(joycheck joycheck.exe VFT_APP
   "\"conformance checker of joydrv32 drivers\"")
@@ -68,11 +84,8 @@ foreach(example stdcall_host cdecl_host)
   target_link_libraries(${example} PRIVATE joydrv32_sdk)
   target_link_options(${example} PRIVATE ${JOYDRV_STATIC_LINK})
   add_dependencies(${example} joydrv32)
-  add_test(NAME example_${example} COMMAND ${example})
-  set_tests_properties(example_${example} PROPERTIES
-    FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
-    TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  joydrv_wine_test(NAME example_${example} PLAIN COMMAND ${example}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
 endforeach()
 
 
@@ -107,12 +120,9 @@ else()
 endif()
 
 foreach(host IN LISTS header_hosts)
-  add_test(NAME ${host} COMMAND ${host})
-  set_tests_properties(${host} PROPERTIES
-    FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
-    TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    PASS_REGULAR_EXPRESSION "header_host: ok")
+  joydrv_wine_test(NAME ${host} PLAIN COMMAND ${host}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+    PROPERTIES PASS_REGULAR_EXPRESSION "header_host: ok")
 endforeach()
 
 # --- a driver with planted faults, for the checker's own test --------------
@@ -148,43 +158,40 @@ target_compile_definitions(tools_test PRIVATE JOYDRV_VERSION="${PROJECT_VERSION}
 target_link_libraries(tools_test PRIVATE GTest::gtest version)
 target_link_options(tools_test PRIVATE ${JOYDRV_STATIC_LINK})
 add_dependencies(tools_test joydrv32 joysim32 joymon joycheck)
-add_test(NAME tools_test COMMAND tools_test ${CMAKE_BINARY_DIR}/bin)
-set_tests_properties(tools_test PROPERTIES
-  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+joydrv_wine_test(NAME tools_test PLAIN COMMAND tools_test ${CMAKE_BINARY_DIR}/bin
   TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
 
 foreach(driver joydrv32 joysim32)
-  add_test(NAME joycheck_${driver} COMMAND joycheck ${driver}.dll
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  set_tests_properties(joycheck_${driver} PROPERTIES
-    FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
-    TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
+  joydrv_wine_test(NAME joycheck_${driver} PLAIN COMMAND joycheck ${driver}.dll
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
 endforeach()
 
-add_test(NAME joycheck_catches_faults
+joydrv_wine_test(NAME joycheck_catches_faults PLAIN
   COMMAND ${CMAKE_COMMAND} -DWINE=wine -DJOYCHECK=$<TARGET_FILE:joycheck>
     -DDRIVER=${JOYDRV_TEST_DIR}/joybad32.dll
-    -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake)
-set_tests_properties(joycheck_catches_faults PROPERTIES
-  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+    -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake
   TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
 
-add_test(NAME joymon_simulated COMMAND joymon --once joysim32.dll
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set_tests_properties(joymon_simulated PROPERTIES
-  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
-  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
-  PASS_REGULAR_EXPRESSION "simul.*joystick X.*bouton 9.*SA fictive.*relais D")
+# A driver that does not load: each tool says why in words and exits with 2.
+foreach(tool joycheck joymon)
+  joydrv_wine_test(NAME ${tool}_says_why_not_loaded PLAIN
+    COMMAND sh -c "wine \"$1\" no_such_driver.dll; echo \"exit $?\"" sh $<TARGET_FILE:${tool}>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+    PROPERTIES PASS_REGULAR_EXPRESSION
+      "${tool}: cannot load no_such_driver.dll \\(error 126\\): the file, or a DLL it needs, was not found\nexit 2")
+endforeach()
+
+joydrv_wine_test(NAME joymon_simulated PLAIN COMMAND joymon --once joysim32.dll
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+  PROPERTIES PASS_REGULAR_EXPRESSION "simul.*joystick X.*bouton 9.*SA fictive.*relais D")
 
 # Keys fed through a pipe drive the line mode as they drive the console.
-add_test(NAME joymon_keys
+joydrv_wine_test(NAME joymon_keys PLAIN
   COMMAND sh -c "printf '02++-+q' | wine \"$1\" --count 200 joysim32.dll | tail -n 1"
     sh $<TARGET_FILE:joymon>
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set_tests_properties(joymon_keys PROPERTIES
-  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
-  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
-  PASS_REGULAR_EXPRESSION "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
+  PROPERTIES PASS_REGULAR_EXPRESSION
+    "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
 
 # --- the release package ---------------------------------------------------
 
@@ -207,11 +214,8 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
 
-add_test(NAME package_runs_alone
+joydrv_wine_test(NAME package_runs_alone PLAIN
   COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
     -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=joydrv32-${PROJECT_VERSION}-win32
-   
-    -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake)
-set_tests_properties(package_runs_alone PROPERTIES
-  FIXTURES_REQUIRED wine ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+    -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake
   TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})

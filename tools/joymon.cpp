@@ -16,17 +16,19 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/core_ops.h"
 #include "joydrv32.h"
+#include "tool_support.h"
 
 namespace {
 
+using tools::format;
 using StdName = const char*(JOYDRV_STDCALL*)(int32_t);
 using StdText = const char*(JOYDRV_STDCALL*)();
 using StdInt = int32_t(JOYDRV_STDCALL*)(int32_t);
@@ -35,9 +37,12 @@ using StdDbl = double(JOYDRV_STDCALL*)(int32_t);
 using StdIntDbl = double(JOYDRV_STDCALL*)(int32_t, double);
 using CInt = int32_t(JOYDRV_CDECL*)(int32_t);
 
-constexpr int kAnalogCount = 7;
-constexpr int kButtonCount = 10;
-constexpr int kRelayCount = 4;
+constexpr int32_t kAnalogCount = joydrv::channel_count(joydrv::ChannelKind::AnalogIn);
+constexpr int32_t kButtonCount = joydrv::channel_count(joydrv::ChannelKind::Button);
+constexpr int32_t kRelayCount = joydrv::channel_count(joydrv::ChannelKind::Relay);
+static_assert(joydrv::channel_count(joydrv::ChannelKind::AnalogOut) == 1,
+              "the monitor shows and steps the one analog output, channel 0");
+static_assert(kRelayCount % 2 == 0, "the console shows the relays in two columns");
 constexpr DWORD kRefreshMs = 50;
 constexpr double kOutputStep = 1.0;
 
@@ -64,7 +69,7 @@ struct Snapshot {
 // Looks up one export; reports it when the driver lacks it.
 template <typename F>
 bool resolve(HMODULE module, const char* name, F* out) {
-  *out = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  *out = tools::export_function<F>(module, name);
   if (*out == nullptr) std::fprintf(stderr, "joymon: the driver lacks %s\n", name);
   return *out != nullptr;
 }
@@ -112,8 +117,11 @@ bool is_simulated(const char* title) {
 
 const char kSimulatedNote[] =
     "simulated joystick: no hardware, the readings are computed from the clock";
-const char kKeysHelp[] =
-    "keys: 0-3 switch a relay (sb)  + - step the analog output (sad)  q quit";
+// Returns the line that lists the keys.
+std::string keys_help() {
+  return format("keys: 0-%d switch a relay (sb)  + - step the analog output (sad)  q quit",
+                kRelayCount - 1);
+}
 
 // Applies one key; returns false when the key asks to quit.
 bool apply_key(const Driver& d, int key) {
@@ -128,17 +136,6 @@ bool apply_key(const Driver& d, int key) {
     return false;
   }
   return true;
-}
-
-// Formats like printf into a string.
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(buffer, sizeof buffer, fmt, args);
-  va_end(args);
-  return buffer;
 }
 
 // Prints the full table once, for --once.
@@ -272,7 +269,7 @@ std::vector<ScreenLine> layout(const Driver& d, const Snapshot& s, size_t width,
     out.push_back(l);
   }
   add("", normal);
-  for (const std::string& l : wrap(kKeysHelp, width)) add(l, normal);
+  for (const std::string& l : wrap(keys_help(), width)) add(l, normal);
   return out;
 }
 
@@ -437,9 +434,7 @@ int run_lines(const Driver& d, long count) {
 int probe_joystick() {
   HMODULE winmm = LoadLibraryA("winmm.dll");
   using GetPosEx = MMRESULT(WINAPI*)(UINT, JOYINFOEX*);
-  GetPosEx get = winmm ? reinterpret_cast<GetPosEx>(reinterpret_cast<void*>(
-                             GetProcAddress(winmm, "joyGetPosEx")))
-                       : nullptr;
+  const GetPosEx get = winmm ? tools::export_function<GetPosEx>(winmm, "joyGetPosEx") : nullptr;
   if (get == nullptr) {
     std::printf("joymon: no joystick functions on this system\n");
     return 1;
@@ -486,11 +481,8 @@ int main(int argc, char** argv) {
       path = argv[i];
     }
   }
-  HMODULE module = LoadLibraryA(path);
-  if (module == nullptr) {
-    std::fprintf(stderr, "joymon: cannot load %s (error %lu)\n", path, GetLastError());
-    return 2;
-  }
+  const HMODULE module = tools::load_driver("joymon", path);
+  if (module == nullptr) return 2;
   Driver driver;
   if (!load(module, &driver)) return 2;
 

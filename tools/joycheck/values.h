@@ -1,0 +1,82 @@
+// Results of exports as the probe sees them, the results the checks
+// expect, and calls of the driver's exports through the probe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "abi/x86.h"
+#include "checks.h"
+#include "export_calls.h"
+
+namespace joycheck {
+
+using joydrv::CoreOp;
+using probe::ArgValues;
+using probe::Args;
+using probe::ExportInfo;
+using probe::Family;
+using probe::Form;
+using probe::Result;
+
+// A result: an integer or address in EAX, a real on the x87 stack (kept in
+// its 80-bit form, so comparisons are bit-exact), or a text.
+struct Value {
+  enum Kind { Missing, Int, Address, Real, Text } kind = Missing;
+  uint32_t word = 0;
+  joydrv::abi::Ext80Bits ext = {0, 0};
+  std::string text;
+};
+
+// Compares two results bit for bit.
+bool operator==(const Value& a, const Value& b);
+bool operator!=(const Value& a, const Value& b);
+
+// Describes a result for a failure message, reals with their bits.
+std::string describe(const Value& v);
+
+// Builds the results the checks expect: an integer, a real from the bits
+// of a double, from a double or from a single, a text.
+Value int_value(int32_t i);
+Value real_of_bits(uint64_t bits);
+Value real_value(double d);
+Value real_of_single(float f);
+Value text_value(const std::string& t);
+
+// Returns a real result as a double.
+double double_of(const Value& v);
+
+// The double of an integer result, as the all-double forms give it.
+Value as_real(const Value& v);
+
+// A real narrowed to single under rounding to nearest, as the single forms
+// give it.
+Value narrowed(const Value& v);
+
+// The number text of a double: sign or blank, 15 significant digits,
+// "E", the exponent's sign and three digits; the words for the others.
+std::string number_text(double d);
+
+// Calls an export through the probe; Missing, counted as left out, when
+// the driver lacks it. raw, when given, receives what the probe recorded.
+Value invoke(Group& g, const ExportInfo& e, const ArgValues& a, ProbeResult* raw = nullptr);
+
+// Calls an export of the table by name.
+Value invoke(Group& g, const char* name, const ArgValues& a);
+
+// Calls the export that is the core operation itself.
+Value invoke(Group& g, CoreOp op, const ArgValues& a);
+
+// Returns the text at an address result.
+const char* text_at(const Value& address);
+
+// The text an address result points to; a null address is no text.
+Value text_of(const Value& address);
+
+// The value in the cell a pointer form returned the address of.
+Value cell_value(const ExportInfo& e, const Value& address);
+
+// Returns arguments that name one channel.
+ArgValues channel_args(int32_t ch);
+
+}  // namespace joycheck
