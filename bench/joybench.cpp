@@ -7,7 +7,12 @@
 // the C runtime is the system's msvcrt.dll, and the conversions are the
 // driver's own sources linked in.
 //
-//   joybench [--dll PATH] [--json PATH] [--repetitions N] [--sample-ms MS]
+// With --baseline a second driver is measured in the same run: every case
+// that calls a driver runs its four loops (A and B of each driver) in turn,
+// the order reversed on alternate repetitions, and the table shows the two
+// ratios side by side with their quotient and the spread of each.
+//
+//   joybench [--dll PATH] [--baseline PATH] [--repetitions N] [--sample-ms MS]
 //            [--only TITLE-WORD] [--smoke]
 //
 // --smoke runs every case for a few iterations and one repetition: it checks
@@ -26,19 +31,29 @@
 #include <string>
 #include <vector>
 
+#include "exports/export_types.h"
 #include "exports/numtext.h"
 #include "instant_winmm.h"
-#include "joydrv32.h"
 #include "value_sets.h"
 
 namespace {
 
+using bench::bits_of;
+using bench::kSetSize;
+using bench::ValueSet;
+using bench::ValueSets;
+using joydrv::ExportInfo;
+using joydrv::ExportPointer;
+using joydrv::kExports;
+using joydrv::ParamType;
+using joydrv::Result;
+
 // ---------------------------------------------------------------------------
-// Settings, the loaded modules and the functions under test.
+// Settings and the loaded modules.
 
 struct Options {
   const char* dll = "joydrv32.dll";
-  const char* json = nullptr;
+  const char* baseline = nullptr;  // a second driver, measured beside the first
   int repetitions = 11;
   double sample_ms = 4.0;
   bool smoke = false;
@@ -49,117 +64,89 @@ Options g_options;
 constexpr int32_t kAxisChannel = 2;    // Z
 constexpr int32_t kButtonChannel = 3;  // button 3
 
-using JoyGetPosExFn = MMRESULT(WINAPI*)(UINT, LPJOYINFOEX);
-using JoyGetPosFn = MMRESULT(WINAPI*)(UINT, LPJOYINFO);
-using SnprintfFn = int(__cdecl*)(char*, size_t, const char*, ...);
-using StrtodFn = double(__cdecl*)(const char*, char**);
-
-// The driver's exports, typed by their declarations in the public header.
+// A driver under test and its name in the report.
 struct Driver {
-  decltype(&::ea) ea;
-  decltype(&::stdea) stdea;
-  decltype(&::cea) cea;
-  decltype(&::ead) ead;
-  decltype(&::stdead) stdead;
-  decltype(&::cead) cead;
-  decltype(&::eb) eb;
-  decltype(&::stdeb) stdeb;
-  decltype(&::ceb) ceb;
-  decltype(&::eadouble) eadouble;
-  decltype(&::stdeadouble) stdeadouble;
-  decltype(&::ceadouble) ceadouble;
-  decltype(&::ebdouble) ebdouble;
-  decltype(&::stdebdouble) stdebdouble;
-  decltype(&::cebdouble) cebdouble;
-  decltype(&::pead) pead;
-  decltype(&::stdeadstr) stdeadstr;
+  const char* label;
+  const char* path;
+  HMODULE module;
 };
 
-Driver g_drv;
-JoyGetPosExFn g_joy_get_pos_ex;
-JoyGetPosFn g_joy_get_pos;
+Driver g_drivers[2];
+int g_driver_count = 1;
+HMODULE g_joystick;
+HMODULE g_runtime;
 InstantJoySetFn g_joy_set;
 InstantJoyCountsFn g_joy_counts;
-SnprintfFn g_snprintf;
-StrtodFn g_strtod;
 
 // Keeps every loop's results alive so that no call is optimised away.
 volatile uint32_t g_sink;
 
-// Returns the export of that name as the given pointer type, or exits.
-template <typename F>
-F need(HMODULE module, const char* module_name, const char* name) {
+// Returns the function of that name in the module, or exits.
+void* need(HMODULE module, const char* module_name, const char* name) {
   FARPROC p = GetProcAddress(module, name);
   if (p == nullptr) {
     std::fprintf(stderr, "joybench: %s has no export %s\n", module_name, name);
     std::exit(2);
   }
-  return reinterpret_cast<F>(reinterpret_cast<void*>(p));
+  return reinterpret_cast<void*>(p);
 }
 
-// Loads the driver, finds the joystick double it imported and the C runtime.
-void load_modules() {
-  HMODULE driver = LoadLibraryA(g_options.dll);
-  if (driver == nullptr) {
-    std::fprintf(stderr, "joybench: cannot load %s (error %lu)\n", g_options.dll,
-                 GetLastError());
+// Returns the module loaded from the path, or exits.
+HMODULE need_module(const char* path) {
+  HMODULE module = LoadLibraryA(path);
+  if (module == nullptr) {
+    std::fprintf(stderr, "joybench: cannot load %s (error %lu)\n", path, GetLastError());
     std::exit(2);
   }
-  HMODULE joystick = GetModuleHandleA("winmm.dll");
-  if (joystick == nullptr || GetProcAddress(joystick, "instantjoy_counts") == nullptr) {
+  return module;
+}
+
+// Loads the drivers, finds the joystick double they imported and the C runtime.
+void load_modules() {
+  g_drivers[0] = {g_options.baseline ? "new" : "", g_options.dll, need_module(g_options.dll)};
+  if (g_options.baseline) {
+    g_drivers[1] = {"baseline", g_options.baseline, need_module(g_options.baseline)};
+    g_driver_count = 2;
+    // Loaded by name, a second DLL of the same file name would be the first
+    // one again: the comparison would be of one driver with itself.
+    if (g_drivers[1].module == g_drivers[0].module &&
+        std::strcmp(g_options.dll, g_options.baseline) != 0) {
+      std::fprintf(stderr, "joybench: %s and %s load as the same module\n", g_options.dll,
+                   g_options.baseline);
+      std::exit(2);
+    }
+  }
+  g_joystick = GetModuleHandleA("winmm.dll");
+  if (g_joystick == nullptr || GetProcAddress(g_joystick, "instantjoy_counts") == nullptr) {
     std::fprintf(stderr,
                  "joybench: the instant joystick double is not loaded: run beside its "
                  "winmm.dll with WINEDLLOVERRIDES=winmm=n\n");
     std::exit(2);
   }
-  HMODULE crt = LoadLibraryA("msvcrt.dll");
-  if (crt == nullptr) {
-    std::fprintf(stderr, "joybench: cannot load msvcrt.dll\n");
-    std::exit(2);
-  }
-#define JOYBENCH_EXPORT(name) g_drv.name = need<decltype(g_drv.name)>(driver, g_options.dll, #name)
-  JOYBENCH_EXPORT(ea);
-  JOYBENCH_EXPORT(stdea);
-  JOYBENCH_EXPORT(cea);
-  JOYBENCH_EXPORT(ead);
-  JOYBENCH_EXPORT(stdead);
-  JOYBENCH_EXPORT(cead);
-  JOYBENCH_EXPORT(eb);
-  JOYBENCH_EXPORT(stdeb);
-  JOYBENCH_EXPORT(ceb);
-  JOYBENCH_EXPORT(eadouble);
-  JOYBENCH_EXPORT(stdeadouble);
-  JOYBENCH_EXPORT(ceadouble);
-  JOYBENCH_EXPORT(ebdouble);
-  JOYBENCH_EXPORT(stdebdouble);
-  JOYBENCH_EXPORT(cebdouble);
-  JOYBENCH_EXPORT(pead);
-  JOYBENCH_EXPORT(stdeadstr);
-#undef JOYBENCH_EXPORT
-  g_joy_get_pos_ex = need<JoyGetPosExFn>(joystick, "winmm.dll", "joyGetPosEx");
-  g_joy_get_pos = need<JoyGetPosFn>(joystick, "winmm.dll", "joyGetPos");
-  g_joy_set = need<InstantJoySetFn>(joystick, "winmm.dll", "instantjoy_set");
-  g_joy_counts = need<InstantJoyCountsFn>(joystick, "winmm.dll", "instantjoy_counts");
-  g_snprintf = need<SnprintfFn>(crt, "msvcrt.dll", "_snprintf");
-  g_strtod = need<StrtodFn>(crt, "msvcrt.dll", "strtod");
+  g_runtime = need_module("msvcrt.dll");
+  g_joy_set = reinterpret_cast<InstantJoySetFn>(need(g_joystick, "winmm.dll", "instantjoy_set"));
+  g_joy_counts =
+      reinterpret_cast<InstantJoyCountsFn>(need(g_joystick, "winmm.dll", "instantjoy_counts"));
 }
 
+// Returns the export of that name in the driver, or exits.
+void* need_export(const Driver& d, const char* name) { return need(d.module, d.path, name); }
+
+// Returns the index of the export of that name in the table.
+constexpr int row(const char* name) { return joydrv::export_index(name); }
+
 // ---------------------------------------------------------------------------
-// Value sets, the same as the native benchmark's.
+// The loops: each makes its calls n times, through fn where it calls a
+// function of a module, and returns something of every result, so that the
+// work cannot be left out.
 
-using bench::bits_of;
-using bench::double_of;
-using bench::kSetSize;
-using bench::ValueSet;
+using Loop = uint32_t (*)(void* fn, long n);
 
-bench::ValueSets g_sets;
+ValueSets g_sets;
 const ValueSet* g_set;  // the set the conversion loops walk
 
-// ---------------------------------------------------------------------------
-// The loops: each makes its calls n times and returns something of every
-// result, so that the work cannot be left out.
-
-using Loop = uint32_t (*)(long n);
+using SnprintfFn = int(__cdecl*)(char*, size_t, const char*, ...);
+using StrtodFn = double(__cdecl*)(const char*, char**);
 
 // Prepares an extended record as the driver does: all zero but its size and
 // flags, field by field (a plain = {} becomes a string store that costs more
@@ -172,115 +159,95 @@ inline void clear_record(JOYINFOEX& info) {
   info.dwReserved1 = info.dwReserved2 = 0;
 }
 
-// The direct host call for ea: an all-zero record, one extended query and
-// the field rounded down to 1/256.
-uint32_t direct_ea(long n) {
-  const JoyGetPosExFn query = g_joy_get_pos_ex;
-  uint32_t sum = 0;
+// Prepares a basic record: all zero (four fields, no string store).
+inline void clear_record(JOYINFO& info) { info = {}; }
+
+// What a host takes of the record, in the form of the driver's read: the
+// axis rounded down to 1/256 (ea), the axis / 256 as a double (ead: the
+// instant double's fields lie below 2^31, so the host's fastest, signed
+// conversion is exact for them), the button's bit (eb) and the bit as a
+// double (the all-double forms of eb).
+inline uint32_t field_shifted(const JOYINFOEX& info) { return info.dwZpos >> 8; }
+inline double field_scaled(const JOYINFOEX& info) {
+  return static_cast<int32_t>(info.dwZpos) / 256.0;
+}
+inline uint32_t button_bit(const JOYINFO& info) { return (info.wButtons >> kButtonChannel) & 1u; }
+inline double button_double(const JOYINFO& info) { return static_cast<int>(button_bit(info)); }
+
+// The direct host call: a prepared record, one query (fn) of its kind and
+// what the host takes of it.
+template <class Record, class Sum, Sum (*take)(const Record&)>
+uint32_t direct_call(void* fn, long n) {
+  const auto query = reinterpret_cast<MMRESULT(WINAPI*)(UINT, Record*)>(fn);
+  Sum sum = 0;
   for (long i = 0; i < n; ++i) {
-    JOYINFOEX info;
+    Record info;
     clear_record(info);
     query(0, &info);
-    sum += info.dwZpos >> 8;
-  }
-  return sum;
-}
-
-// The direct host call for ead: the same query, the field / 256 as a double.
-uint32_t direct_ead(long n) {
-  const JoyGetPosExFn query = g_joy_get_pos_ex;
-  double sum = 0;
-  for (long i = 0; i < n; ++i) {
-    JOYINFOEX info;
-    clear_record(info);
-    query(0, &info);
-    // The instant double's fields lie below 2^31: a signed conversion, the
-    // host's fastest, is exact for them.
-    sum += static_cast<int32_t>(info.dwZpos) / 256.0;
+    sum += take(info);
   }
   return static_cast<uint32_t>(sum);
 }
 
-// The direct host call for eb: one basic query and the button's bit.
-uint32_t direct_eb(long n) {
-  const JoyGetPosFn query = g_joy_get_pos;
-  uint32_t sum = 0;
-  for (long i = 0; i < n; ++i) {
-    JOYINFO info = {};
-    query(0, &info);
-    sum += (info.wButtons >> kButtonChannel) & 1u;
+constexpr const char* kChannelTexts[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+// Returns the channel that the benchmark of the export at index I reads (an
+// axis or a button, by its core operation), as its one parameter takes it.
+template <int I>
+constexpr auto channel_argument() {
+  constexpr ExportInfo e = kExports[I];
+  constexpr int32_t channel = joydrv::core_op(e.core_op).channels == joydrv::ChannelKind::Button
+                                  ? kButtonChannel
+                                  : kAxisChannel;
+  constexpr ParamType type = joydrv::type_of(joydrv::layout_of(e.args).params[0]);
+  if constexpr (type == ParamType::Int32) {
+    return channel;
+  } else if constexpr (type == ParamType::Double) {
+    return static_cast<double>(channel);
+  } else {
+    static_assert(joydrv::layout_of(e.args).params[0] == joydrv::Param::ChannelText,
+                  "a read form takes its channel as a number or a text");
+    return kChannelTexts[channel];
   }
-  return sum;
 }
 
-// The direct host call for the all-double forms of eb: the button's bit as
-// a double, as ebdouble gives it.
-uint32_t direct_ebd(long n) {
-  const JoyGetPosFn query = g_joy_get_pos;
-  double sum = 0;
-  for (long i = 0; i < n; ++i) {
-    JOYINFO info = {};
-    query(0, &info);
-    sum += static_cast<int>((info.wButtons >> kButtonChannel) & 1u);
+// Calls the export at index I of the table n times, through the pointer
+// type of its row, and sums its results.
+template <int I>
+uint32_t form_loop(void* fn, long n) {
+  static_assert(I >= 0, "no export of that name");
+  constexpr ExportInfo e = kExports[I];
+  static_assert(joydrv::layout_of(e.args).count == 1, "a read form takes one channel");
+  const auto f = reinterpret_cast<ExportPointer<I>>(fn);
+  const auto channel = channel_argument<I>();
+  if constexpr (e.result == Result::Int) {
+    uint32_t sum = 0;
+    for (long i = 0; i < n; ++i) sum += f(channel);
+    return sum;
+  } else if constexpr (e.result == Result::Dbl) {
+    double sum = 0;
+    for (long i = 0; i < n; ++i) sum += f(channel);
+    return static_cast<uint32_t>(sum);
+  } else if constexpr (e.result == Result::DblCell) {
+    double sum = 0;
+    for (long i = 0; i < n; ++i) sum += *f(channel);
+    return static_cast<uint32_t>(sum);
+  } else {
+    static_assert(e.result == Result::NumText, "a read form returns a number");
+    uint32_t sum = 0;
+    for (long i = 0; i < n; ++i) sum += static_cast<unsigned char>(f(channel)[3]);
+    return sum;
   }
-  return static_cast<uint32_t>(sum);
-}
-
-#define JOYBENCH_INT_LOOP(name, channel)          \
-  uint32_t loop_##name(long n) {                  \
-    const auto f = g_drv.name;                    \
-    uint32_t sum = 0;                             \
-    for (long i = 0; i < n; ++i) sum += f(channel); \
-    return sum;                                   \
-  }
-#define JOYBENCH_REAL_LOOP(name, channel)         \
-  uint32_t loop_##name(long n) {                  \
-    const auto f = g_drv.name;                    \
-    double sum = 0;                               \
-    for (long i = 0; i < n; ++i) sum += f(channel); \
-    return static_cast<uint32_t>(sum);            \
-  }
-
-JOYBENCH_INT_LOOP(ea, kAxisChannel)
-JOYBENCH_INT_LOOP(stdea, kAxisChannel)
-JOYBENCH_INT_LOOP(cea, kAxisChannel)
-JOYBENCH_REAL_LOOP(ead, kAxisChannel)
-JOYBENCH_REAL_LOOP(stdead, kAxisChannel)
-JOYBENCH_REAL_LOOP(cead, kAxisChannel)
-JOYBENCH_INT_LOOP(eb, kButtonChannel)
-JOYBENCH_INT_LOOP(stdeb, kButtonChannel)
-JOYBENCH_INT_LOOP(ceb, kButtonChannel)
-JOYBENCH_REAL_LOOP(eadouble, 2.0)
-JOYBENCH_REAL_LOOP(stdeadouble, 2.0)
-JOYBENCH_REAL_LOOP(ceadouble, 2.0)
-JOYBENCH_REAL_LOOP(ebdouble, 3.0)
-JOYBENCH_REAL_LOOP(stdebdouble, 3.0)
-JOYBENCH_REAL_LOOP(cebdouble, 3.0)
-
-// pead: the result through the calling thread's result cell.
-uint32_t loop_pead(long n) {
-  const auto f = g_drv.pead;
-  double sum = 0;
-  for (long i = 0; i < n; ++i) sum += *f(kAxisChannel);
-  return static_cast<uint32_t>(sum);
-}
-
-// stdeadstr: text in, text out through the calling thread's text buffer.
-uint32_t loop_stdeadstr(long n) {
-  const auto f = g_drv.stdeadstr;
-  uint32_t sum = 0;
-  for (long i = 0; i < n; ++i) sum += static_cast<unsigned char>(f("2")[3]);
-  return sum;
 }
 
 // What stdeadstr does without the per-thread buffer: the channel text read,
-// eadouble, and the number text written into the caller's own buffer.
-uint32_t loop_eadouble_text(long n) {
-  const auto f = g_drv.eadouble;
+// eadouble (fn), and the number text written into the caller's own buffer.
+uint32_t text_by_hand(void* fn, long n) {
+  const auto f = reinterpret_cast<ExportPointer<row("eadouble")>>(fn);
   uint32_t sum = 0;
   char text[24];
   for (long i = 0; i < n; ++i) {
-    const double channel = double_of(joydrv::NOMBREDECHAINE("2"));
+    const double channel = bench::double_of(joydrv::NOMBREDECHAINE("2"));
     joydrv::CHAINEDENOMBRE(bits_of(f(channel)), text);
     sum += static_cast<unsigned char>(text[3]);
   }
@@ -288,7 +255,7 @@ uint32_t loop_eadouble_text(long n) {
 }
 
 // CHAINEDENOMBRE over the current set, into a buffer of the caller.
-uint32_t loop_number_text(long n) {
+uint32_t write_number(void*, long n) {
   const uint64_t* bits = g_set->bits.data();
   uint32_t sum = 0;
   char text[24];
@@ -299,10 +266,10 @@ uint32_t loop_number_text(long n) {
   return sum;
 }
 
-// The C runtime's "%.14E" over the current set.
-uint32_t loop_snprintf(long n) {
+// The C runtime's "%.14E" (fn) over the current set.
+uint32_t runtime_snprintf(void* fn, long n) {
   const double* values = g_set->values.data();
-  const SnprintfFn print = g_snprintf;
+  const auto print = reinterpret_cast<SnprintfFn>(fn);
   uint32_t sum = 0;
   char text[32];
   for (long i = 0; i < n; ++i) {
@@ -313,7 +280,7 @@ uint32_t loop_snprintf(long n) {
 }
 
 // NOMBREDECHAINE over the current set's texts.
-uint32_t loop_read_number(long n) {
+uint32_t read_number(void*, long n) {
   const char* const* texts = g_set->text_ptrs.data();
   uint32_t sum = 0;
   for (long i = 0; i < n; ++i)
@@ -321,10 +288,10 @@ uint32_t loop_read_number(long n) {
   return sum;
 }
 
-// The C runtime's strtod over the current set's texts.
-uint32_t loop_strtod(long n) {
+// The C runtime's strtod (fn) over the current set's texts.
+uint32_t runtime_strtod(void* fn, long n) {
   const char* const* texts = g_set->text_ptrs.data();
-  const StrtodFn read = g_strtod;
+  const auto read = reinterpret_cast<StrtodFn>(fn);
   uint32_t sum = 0;
   for (long i = 0; i < n; ++i)
     sum += static_cast<uint32_t>(bits_of(read(texts[i & (kSetSize - 1)], nullptr)) >> 40);
@@ -332,26 +299,147 @@ uint32_t loop_strtod(long n) {
 }
 
 // ---------------------------------------------------------------------------
-// Timing: the calibrated, alternating comparison of two loops.
+// The cases: what is measured against what.
+
+// The module whose function a loop is given.
+enum class From : uint8_t { Program, Driver, Joystick, Runtime };
+
+// One side of a comparison: its loop and the function it calls.
+struct Side {
+  const char* label;
+  Loop loop;
+  From from;
+  const char* symbol;  // the function's name in that module
+};
+
+// Returns the side that times the driver's export at index I.
+template <int I>
+constexpr Side form() {
+  return {kExports[I].name, form_loop<I>, From::Driver, kExports[I].name};
+}
+
+constexpr Side kFieldShift = {"joyGetPosEx, field >> 8",
+                              direct_call<JOYINFOEX, uint32_t, field_shifted>, From::Joystick,
+                              "joyGetPosEx"};
+constexpr Side kFieldScaled = {"joyGetPosEx, field / 256.0",
+                               direct_call<JOYINFOEX, double, field_scaled>, From::Joystick,
+                               "joyGetPosEx"};
+constexpr Side kButtonBit = {"joyGetPos, button bit", direct_call<JOYINFO, uint32_t, button_bit>,
+                             From::Joystick, "joyGetPos"};
+constexpr Side kButtonDouble = {"joyGetPos, button bit as double",
+                                direct_call<JOYINFO, double, button_double>, From::Joystick,
+                                "joyGetPos"};
+constexpr Side kTextByHand = {"text read, eadouble, text written", text_by_hand, From::Driver,
+                              "eadouble"};
+constexpr Side kWriteNumber = {"CHAINEDENOMBRE", write_number, From::Program, nullptr};
+constexpr Side kSnprintf = {"_snprintf %.14E", runtime_snprintf, From::Runtime, "_snprintf"};
+constexpr Side kReadNumber = {"NOMBREDECHAINE", read_number, From::Program, nullptr};
+constexpr Side kStrtod = {"strtod", runtime_strtod, From::Runtime, "strtod"};
+
+constexpr char kReads[] = "Read overhead: the driver's read against the direct platform call";
+constexpr char kForwarders[] = "Forwarders against their core operation";
+constexpr char kThreadStorage[] = "Per-thread storage";
+constexpr char kNumberText[] = "Number text: CHAINEDENOMBRE against msvcrt _snprintf(\"%.14E\")";
+constexpr char kTextToNumber[] = "Text to number: NOMBREDECHAINE against msvcrt strtod";
+constexpr char kByExponent[] =
+    "Number text by decimal exponent (random 15-digit significands)";
+
+struct Case {
+  const char* group;  // the title of its table
+  Side a;
+  Side b;
+  double target = 0;                       // the largest ratio allowed; 0 for none
+  ValueSet ValueSets::*values = nullptr;   // the set the conversion loops walk
+  const char* values_label = nullptr;      // shown in place of A's label
+};
+
+constexpr Case kCases[] = {
+    {kReads, form<row("ea")>(), kFieldShift, 1.10},
+    {kReads, form<row("stdea")>(), kFieldShift, 1.10},
+    {kReads, form<row("cea")>(), kFieldShift, 1.10},
+    {kReads, form<row("ead")>(), kFieldScaled, 1.10},
+    {kReads, form<row("stdead")>(), kFieldScaled, 1.10},
+    {kReads, form<row("cead")>(), kFieldScaled, 1.10},
+    {kReads, form<row("eadouble")>(), kFieldScaled, 1.10},
+    {kReads, form<row("stdeadouble")>(), kFieldScaled, 1.10},
+    {kReads, form<row("ceadouble")>(), kFieldScaled, 1.10},
+    {kReads, form<row("eb")>(), kButtonBit, 1.10},
+    {kReads, form<row("stdeb")>(), kButtonBit, 1.10},
+    {kReads, form<row("ceb")>(), kButtonBit, 1.10},
+    {kReads, form<row("ebdouble")>(), kButtonDouble, 1.10},
+    {kReads, form<row("stdebdouble")>(), kButtonDouble, 1.10},
+    {kReads, form<row("cebdouble")>(), kButtonDouble, 1.10},
+
+    {kForwarders, form<row("stdea")>(), form<row("ea")>(), 1.05},
+    {kForwarders, form<row("cea")>(), form<row("ea")>(), 1.05},
+    {kForwarders, form<row("stdead")>(), form<row("ead")>(), 1.05},
+    {kForwarders, form<row("cead")>(), form<row("ead")>(), 1.05},
+    {kForwarders, form<row("stdeb")>(), form<row("eb")>(), 1.05},
+    {kForwarders, form<row("ceb")>(), form<row("eb")>(), 1.05},
+
+    {kThreadStorage, form<row("pead")>(), form<row("ead")>()},
+    {kThreadStorage, form<row("stdeadstr")>(), kTextByHand, 0, nullptr, "stdeadstr(\"2\")"},
+
+    {kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::axis, "axis readings k/256"},
+    {kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::replies, "replies and 0/1 results"},
+    {kNumberText, kWriteNumber, kSnprintf, 1.0, &ValueSets::random, "random doubles"},
+
+    {kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::axis_texts, "texts of axis readings"},
+    {kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::random_texts,
+     "texts of random doubles"},
+    {kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::short_texts,
+     "short decimals (\"12\", \"3.5\")"},
+};
+
+// Returns the function a side's loop is given, from the driver where it
+// calls the driver.
+void* function_of(const Side& s, const Driver& d) {
+  switch (s.from) {
+    case From::Program: break;
+    case From::Driver: return need_export(d, s.symbol);
+    case From::Joystick: return need(g_joystick, "winmm.dll", s.symbol);
+    case From::Runtime: return need(g_runtime, "msvcrt.dll", s.symbol);
+  }
+  return nullptr;
+}
+
+// Tells whether a case calls a driver, and so runs for each driver.
+bool calls_driver(const Case& k) { return k.a.from == From::Driver || k.b.from == From::Driver; }
+
+// Tells whether the table of this title runs.
+bool selected(const char* title) {
+  return g_options.only == nullptr || std::strstr(title, g_options.only) != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Timing: the calibrated, alternating comparison of two loops, or of two
+// pairs of loops where a baseline driver is measured too.
 
 double g_ticks_per_second;
 
+// One loop as it is timed: its function and its calibrated iteration count.
+struct Sample {
+  Loop loop;
+  void* fn;
+  long n;
+};
+
 // Returns the seconds one run of the loop takes for n iterations.
-double time_loop(Loop loop, long n) {
+double time_loop(Loop loop, void* fn, long n) {
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
-  g_sink = g_sink + loop(n);
+  g_sink = g_sink + loop(fn, n);
   QueryPerformanceCounter(&end);
   return static_cast<double>(end.QuadPart - start.QuadPart) / g_ticks_per_second;
 }
 
 // Returns an iteration count for which one run takes about a sample's time.
-long calibrate(Loop loop) {
+long calibrate(Loop loop, void* fn) {
   if (g_options.smoke) return 64;
   const double target = g_options.sample_ms / 1000.0;
   long n = 16;
   for (;;) {
-    const double t = time_loop(loop, n);
+    const double t = time_loop(loop, fn, n);
     if (t >= target || n > (1L << 28)) {
       return t > 0 ? std::max(1L, static_cast<long>(n * target / t)) : n;
     }
@@ -359,79 +447,96 @@ long calibrate(Loop loop) {
   }
 }
 
-// Returns the median of the values.
-double median(std::vector<double> v) {
+// The median of per-repetition values and their quartiles.
+struct Spread {
+  double median;
+  double low;   // first quartile
+  double high;  // third quartile
+};
+
+// Returns the median and the quartiles of the values.
+Spread spread_of(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+  const auto at = [&v](double q) {
+    const double i = q * static_cast<double>(v.size() - 1);
+    const size_t k = static_cast<size_t>(i);
+    return k + 1 < v.size() ? v[k] + (v[k + 1] - v[k]) * (i - static_cast<double>(k)) : v[k];
+  };
+  return {at(0.5), at(0.25), at(0.75)};
+}
+
+// Returns half the interquartile range as a fraction of the median.
+double relative_spread(const Spread& s) {
+  return s.median > 0 ? (s.high - s.low) / 2 / s.median : 0;
 }
 
 struct Comparison {
   double a_ns;   // median nanoseconds per call of A
   double b_ns;   // median nanoseconds per call of B
-  double ratio;  // median of the per-repetition ratios A / B
+  Spread ratio;  // of the per-repetition ratios A / B
 };
 
-// Measures A against B, alternating which goes first, and takes medians.
-Comparison compare(Loop a, Loop b) {
-  const long na = calibrate(a), nb = calibrate(b);
-  const int repetitions = g_options.smoke ? 1 : g_options.repetitions;
-  std::vector<double> a_ns, b_ns, ratios;
-  for (int r = 0; r < repetitions; ++r) {
-    double ta, tb;
-    if (r % 2 == 0) {
-      ta = time_loop(a, na);
-      tb = time_loop(b, nb);
-    } else {
-      tb = time_loop(b, nb);
-      ta = time_loop(a, na);
-    }
-    a_ns.push_back(ta / na * 1e9);
-    b_ns.push_back(tb / nb * 1e9);
-    ratios.push_back(a_ns.back() / b_ns.back());
+struct Measurement {
+  int drivers;            // 2 where the case calls a driver and a baseline is given
+  Comparison by_driver[2];
+  Spread quotient;        // of the per-repetition quotients of the two ratios
+};
+
+// Measures A against B, for each driver where the case calls one: in every
+// repetition each loop runs once, in turn, the order reversed on alternate
+// repetitions, so that each pair's two sides stay next to each other.
+Measurement measure(const Case& k) {
+  Measurement m = {};
+  m.drivers = calls_driver(k) ? g_driver_count : 1;
+  const int count = 2 * m.drivers;
+  Sample samples[4];
+  for (int d = 0; d < m.drivers; ++d) {
+    samples[2 * d] = {k.a.loop, function_of(k.a, g_drivers[d]), 0};
+    samples[2 * d + 1] = {k.b.loop, function_of(k.b, g_drivers[d]), 0};
   }
-  return {median(a_ns), median(b_ns), median(ratios)};
+  for (int i = 0; i < count; ++i) samples[i].n = calibrate(samples[i].loop, samples[i].fn);
+
+  const int repetitions = g_options.smoke ? 1 : g_options.repetitions;
+  std::vector<double> ns[4];
+  for (int r = 0; r < repetitions; ++r) {
+    for (int j = 0; j < count; ++j) {
+      const Sample& s = samples[r % 2 == 0 ? j : count - 1 - j];
+      ns[&s - samples].push_back(time_loop(s.loop, s.fn, s.n) / static_cast<double>(s.n) * 1e9);
+    }
+  }
+  std::vector<double> ratios[2];
+  for (int d = 0; d < m.drivers; ++d) {
+    for (int r = 0; r < repetitions; ++r) ratios[d].push_back(ns[2 * d][r] / ns[2 * d + 1][r]);
+    m.by_driver[d] = {spread_of(ns[2 * d]).median, spread_of(ns[2 * d + 1]).median,
+                      spread_of(ratios[d])};
+  }
+  if (m.drivers == 2) {
+    std::vector<double> quotients;
+    for (int r = 0; r < repetitions; ++r) quotients.push_back(ratios[0][r] / ratios[1][r]);
+    m.quotient = spread_of(quotients);
+  }
+  return m;
 }
 
 // ---------------------------------------------------------------------------
-// Rows, checks and the report.
+// Checks: what is not about time; a failed one fails the run.
 
-struct Row {
-  std::string group;
-  std::string name;     // what A is
-  std::string against;  // what B is
-  Comparison c;
-  double target;        // the largest ratio allowed; 0 for none
-};
-
-std::vector<Row> g_rows;
 int g_failed_checks = 0;
 
-// Tells whether the table of this title runs.
-bool selected(const char* title) {
-  return g_options.only == nullptr || std::strstr(title, g_options.only) != nullptr;
-}
-
-void add_row(const char* group, const std::string& name, const std::string& against,
-             Loop a, Loop b, double target) {
-  if (selected(group)) g_rows.push_back({group, name, against, compare(a, b), target});
-}
-
-// Reports a check that is not about time; a failed one fails the run.
-void check(bool ok, const char* what) {
-  std::printf("check: %-64s %s\n", what, ok ? "ok" : "FAILED");
+// Reports a check on a driver.
+void check(const Driver& d, bool ok, const char* what) {
+  std::printf("check: %-64s %-6s %s\n", what, ok ? "ok" : "FAILED", d.label);
   if (!ok) ++g_failed_checks;
 }
 
-// Tells whether a read makes exactly one query of the given kind per call.
-bool one_query_per_read(Loop loop, bool extended) {
+// Returns the queries that 1000 runs of a side's loop make.
+InstantJoyCounts queries_of(const Side& s, const Driver& d) {
+  void* fn = function_of(s, d);
   InstantJoyCounts before, after;
   g_joy_counts(&before);
-  g_sink = g_sink + loop(1000);
+  g_sink = g_sink + s.loop(fn, 1000);
   g_joy_counts(&after);
-  const uint32_t made = extended ? after.extended - before.extended : after.basic - before.basic;
-  const uint32_t other = extended ? after.basic - before.basic : after.extended - before.extended;
-  return made == 1000 && other == 0;
+  return {after.extended - before.extended, after.basic - before.basic};
 }
 
 // Counts the allocated blocks in every heap of the process.
@@ -450,22 +555,25 @@ long count_heap_blocks() {
 }
 
 // The heap blocks that a thread's first per-thread-form call and its next
-// calls add: one block at first, none after.
-struct AllocationCounts {
+// calls add (one block at first, none after), with the driver's two forms.
+struct AllocationRun {
+  void* pead;
+  void* stdeadstr;
   long first_call;
   long later_calls;
 };
 
 // Counts, in a new thread, the blocks that its first and its later calls add.
 DWORD WINAPI count_thread_allocations(void* param) {
-  AllocationCounts* counts = static_cast<AllocationCounts*>(param);
+  AllocationRun* run = static_cast<AllocationRun*>(param);
   const long before = count_heap_blocks();
-  g_sink = g_sink + static_cast<uint32_t>(*g_drv.pead(kAxisChannel));
+  g_sink = g_sink + form_loop<row("pead")>(run->pead, 1);
   const long after_first = count_heap_blocks();
-  g_sink = g_sink + loop_pead(10000) + loop_stdeadstr(10000);
+  g_sink = g_sink + form_loop<row("pead")>(run->pead, 10000) +
+           form_loop<row("stdeadstr")>(run->stdeadstr, 10000);
   const long after_later = count_heap_blocks();
-  counts->first_call = after_first - before;
-  counts->later_calls = after_later - after_first;
+  run->first_call = after_first - before;
+  run->later_calls = after_later - after_first;
   return 0;
 }
 
@@ -475,6 +583,59 @@ long file_size(const char* path) {
   if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return -1;
   return static_cast<long>(data.nFileSizeLow);
 }
+
+// Runs the checks on a driver: its texts, its queries, its allocations and its size.
+void check_driver(const Driver& d) {
+  // 1. The linked conversion is the driver's: its texts of the axis readings
+  // match what stdeadstr returns for the same fields.
+  const auto text_form =
+      reinterpret_cast<ExportPointer<row("stdeadstr")>>(need_export(d, "stdeadstr"));
+  bool same_texts = true;
+  InstantJoyReading reading = {{0x8000, 0x4000, 0, 0x0100, 0xFFFF, 0x0001, 0x4650}, 0x0208};
+  for (uint32_t field = 0; field < 0x10000; field += 97) {
+    reading.axes[kAxisChannel] = field;
+    g_joy_set(&reading);
+    same_texts = same_texts && std::strcmp(text_form("2"), bench::number_text(field / 256.0).c_str()) == 0;
+  }
+  reading.axes[kAxisChannel] = 0x7FFF;
+  g_joy_set(&reading);
+  check(d, same_texts, "the linked conversion writes the driver's texts");
+
+  // 2. Each read form makes the queries of its direct call: one of its kind.
+  bool one_query = true;
+  for (const Case& k : kCases) {
+    if (k.a.from != From::Driver || k.b.from != From::Joystick) continue;
+    const InstantJoyCounts a = queries_of(k.a, d), b = queries_of(k.b, d);
+    one_query = one_query && a.extended == b.extended && a.basic == b.basic &&
+                b.extended * b.basic == 0 && b.extended + b.basic == 1000;
+  }
+  check(d, one_query, "every read form makes exactly one query of its kind");
+
+  // 3. The walk sees every heap of the process, so a block that another
+  // thread of the runtime takes meanwhile would count too: of three fresh
+  // threads the smallest count is kept.
+  AllocationRun best = {nullptr, nullptr, -1, -1};
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    AllocationRun run = {need_export(d, "pead"), need_export(d, "stdeadstr"), -1, -1};
+    HANDLE thread = CreateThread(nullptr, 0, count_thread_allocations, &run, 0, nullptr);
+    if (thread == nullptr) continue;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    if (best.later_calls < 0 || run.later_calls < best.later_calls) best = run;
+  }
+  std::printf("heap blocks: %ld for a thread's first pointer-form call, %ld for its next "
+              "20000 pointer- and text-form calls\n",
+              best.first_call, best.later_calls);
+  check(d, best.later_calls == 0, "no allocation per call after a thread's first");
+
+  // 4. The size of the file.
+  const long bytes = file_size(d.path);
+  std::printf("driver: %s, %ld bytes\n", d.path, bytes);
+  check(d, bytes > 0 && bytes < 100 * 1024, "the driver is under 100 KiB");
+}
+
+// ---------------------------------------------------------------------------
+// The report.
 
 // Returns the processor's brand string.
 std::string processor_name() {
@@ -499,84 +660,50 @@ std::string system_name() {
   return version ? std::string("Wine ") + version() : "Windows";
 }
 
-struct ExponentRow {
-  int exponent;
-  Comparison c;
-};
+// Prints a group's title and its column heads.
+void print_heads(const char* group) {
+  std::printf("\n%s\n", group);
+  if (g_driver_count == 1)
+    std::printf("  %-28s %-36s %9s %9s %7s %7s\n", "A", "B", "A ns", "B ns", "A/B", "target");
+  else
+    std::printf("  %-28s %-36s %7s %6s %8s %6s %8s %6s\n", "A", "B", "A/B", "+-%", "base A/B",
+                "+-%", "new/base", "+-%");
+}
 
-// Prints the rows as tables, one per group.
-void print_rows() {
-  std::string group;
-  for (const Row& r : g_rows) {
-    if (r.group != group) {
-      group = r.group;
-      std::printf("\n%s\n", group.c_str());
-      std::printf("  %-28s %-36s %9s %9s %7s %7s\n", "A", "B", "A ns", "B ns", "A/B", "target");
-    }
+// Tells how the two drivers' ratios compare: within the spread of their
+// quotient, or beyond it one way.
+const char* verdict(const Spread& q) {
+  const double spread = relative_spread(q);
+  if (q.median > 1 + spread) return "worse";
+  if (q.median < 1 - spread) return "better";
+  return "within";
+}
+
+int g_worse = 0;  // cases whose new ratio is worse than the baseline's beyond the spread
+
+// Prints one measured case as a row of its group's table.
+void print_row(const Case& k, const Measurement& m) {
+  const char* label = k.values_label ? k.values_label : k.a.label;
+  const Comparison& c = m.by_driver[0];
+  if (g_driver_count == 1) {
     char target[16] = "";
-    if (r.target > 0)
-      std::snprintf(target, sizeof target, "%s%.2f", r.c.ratio <= r.target ? "<=" : "MISS ",
-                    r.target);
-    std::printf("  %-28s %-36s %9.2f %9.2f %7.3f %7s\n", r.name.c_str(), r.against.c_str(),
-                r.c.a_ns, r.c.b_ns, r.c.ratio, target);
-  }
-}
-
-// Writes a text as a JSON string.
-void json_string(FILE* f, const std::string& s) {
-  std::fputc('"', f);
-  for (char ch : s) {
-    if (ch == '"' || ch == '\\') std::fputc('\\', f);
-    std::fputc(ch, f);
-  }
-  std::fputc('"', f);
-}
-
-// Writes every row, the exponent table and the checks as JSON.
-void write_json(const char* path, const std::vector<ExponentRow>& exponents,
-                const AllocationCounts& allocations, long dll_bytes) {
-  FILE* f = std::fopen(path, "w");
-  if (f == nullptr) {
-    std::fprintf(stderr, "joybench: cannot write %s\n", path);
-    ++g_failed_checks;
+    if (k.target > 0)
+      std::snprintf(target, sizeof target, "%s%.2f", c.ratio.median <= k.target ? "<=" : "MISS ",
+                    k.target);
+    std::printf("  %-28s %-36s %9.2f %9.2f %7.3f %7s\n", label, k.b.label, c.a_ns, c.b_ns,
+                c.ratio.median, target);
     return;
   }
-  std::fprintf(f, "{\n  \"machine\": {\"processor\": ");
-  json_string(f, processor_name());
-  std::fprintf(f, ", \"system\": ");
-  json_string(f, system_name());
-  std::fprintf(f, "},\n  \"repetitions\": %d,\n  \"sample_ms\": %.1f,\n  \"smoke\": %s,\n",
-               g_options.smoke ? 1 : g_options.repetitions, g_options.sample_ms,
-               g_options.smoke ? "true" : "false");
-  std::fprintf(f, "  \"dll_bytes\": %ld,\n", dll_bytes);
-  std::fprintf(f, "  \"heap_blocks\": {\"first_call\": %ld, \"later_calls\": %ld},\n",
-               allocations.first_call, allocations.later_calls);
-  std::fprintf(f, "  \"cases\": [\n");
-  for (size_t i = 0; i < g_rows.size(); ++i) {
-    const Row& r = g_rows[i];
-    std::fprintf(f, "    {\"group\": ");
-    json_string(f, r.group);
-    std::fprintf(f, ", \"a\": ");
-    json_string(f, r.name);
-    std::fprintf(f, ", \"b\": ");
-    json_string(f, r.against);
-    std::fprintf(f, ", \"a_ns\": %.3f, \"b_ns\": %.3f, \"ratio\": %.4f", r.c.a_ns, r.c.b_ns,
-                 r.c.ratio);
-    if (r.target > 0)
-      std::fprintf(f, ", \"target\": %.2f, \"met\": %s", r.target,
-                   r.c.ratio <= r.target ? "true" : "false");
-    std::fprintf(f, "}%s\n", i + 1 < g_rows.size() ? "," : "");
+  std::printf("  %-28s %-36s %7.3f %6.1f", label, k.b.label, c.ratio.median,
+              100 * relative_spread(c.ratio));
+  if (m.drivers == 2) {
+    const Comparison& base = m.by_driver[1];
+    const char* v = g_options.smoke ? "" : verdict(m.quotient);
+    g_worse += std::strcmp(v, "worse") == 0;
+    std::printf(" %8.3f %6.1f %8.3f %6.1f  %s", base.ratio.median, 100 * relative_spread(base.ratio),
+                m.quotient.median, 100 * relative_spread(m.quotient), v);
   }
-  std::fprintf(f, "  ],\n  \"number_text_by_exponent\": [\n");
-  for (size_t i = 0; i < exponents.size(); ++i) {
-    const ExponentRow& e = exponents[i];
-    std::fprintf(f,
-                 "    {\"exponent\": %d, \"chainedenombre_ns\": %.3f, \"snprintf_ns\": %.3f, "
-                 "\"ratio\": %.4f}%s\n",
-                 e.exponent, e.c.a_ns, e.c.b_ns, e.c.ratio, i + 1 < exponents.size() ? "," : "");
-  }
-  std::fprintf(f, "  ]\n}\n");
-  std::fclose(f);
+  std::printf("\n");
 }
 
 // Reads the command line into g_options; false on a word it does not know.
@@ -588,17 +715,17 @@ bool parse_options(int argc, char** argv) {
       g_options.smoke = true;
     } else if (arg == "--dll" && has_value) {
       g_options.dll = argv[++i];
+    } else if (arg == "--baseline" && has_value) {
+      g_options.baseline = argv[++i];
     } else if (arg == "--only" && has_value) {
       g_options.only = argv[++i];
-    } else if (arg == "--json" && has_value) {
-      g_options.json = argv[++i];
     } else if (arg == "--repetitions" && has_value) {
       g_options.repetitions = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--sample-ms" && has_value) {
       g_options.sample_ms = std::max(0.01, std::atof(argv[++i]));
     } else {
       std::fprintf(stderr,
-                   "usage: joybench [--dll PATH] [--json PATH] [--repetitions N] "
+                   "usage: joybench [--dll PATH] [--baseline PATH] [--repetitions N] "
                    "[--sample-ms MS] [--only TITLE-WORD] [--smoke]\n");
       return false;
     }
@@ -624,137 +751,42 @@ int main(int argc, char** argv) {
               processor_name().c_str(), system_name().c_str(),
               g_options.smoke ? 1 : g_options.repetitions, g_options.sample_ms,
               g_options.smoke ? " (smoke run: nothing here is a measurement)" : "");
+  if (g_driver_count == 2)
+    std::printf("new: %s; baseline: %s. +-%% is half the interquartile range of the "
+                "per-repetition values, as a share of their median\n",
+                g_drivers[0].path, g_drivers[1].path);
+  for (int d = 0; d < g_driver_count; ++d) check_driver(g_drivers[d]);
 
-  // The linked conversion is the driver's: its texts of the axis readings
-  // match what stdeadstr returns for the same fields.
-  bool same_texts = true;
-  InstantJoyReading reading = {{0x8000, 0x4000, 0, 0x0100, 0xFFFF, 0x0001, 0x4650}, 0x0208};
-  for (uint32_t field = 0; field < 0x10000; field += 97) {
-    reading.axes[kAxisChannel] = field;
-    g_joy_set(&reading);
-    same_texts = same_texts &&
-                 std::strcmp(g_drv.stdeadstr("2"), bench::number_text(field / 256.0).c_str()) == 0;
+  const char* group = nullptr;
+  int missed = 0;
+  for (const Case& k : kCases) {
+    if (!selected(k.group)) continue;
+    if (group == nullptr || std::strcmp(group, k.group) != 0) print_heads(group = k.group);
+    g_set = k.values ? &(g_sets.*k.values) : nullptr;
+    const Measurement m = measure(k);
+    print_row(k, m);
+    missed += k.target > 0 && m.by_driver[0].ratio.median > k.target;
   }
-  reading.axes[kAxisChannel] = 0x7FFF;
-  g_joy_set(&reading);
-  check(same_texts, "the linked conversion writes the driver's texts");
-
-  struct ReadCase {
-    const char* name;
-    Loop loop;
-    Loop direct;
-    const char* direct_name;
-    bool extended;
-  };
-  const ReadCase reads[] = {
-      {"ea", loop_ea, direct_ea, "joyGetPosEx, field >> 8", true},
-      {"stdea", loop_stdea, direct_ea, "joyGetPosEx, field >> 8", true},
-      {"cea", loop_cea, direct_ea, "joyGetPosEx, field >> 8", true},
-      {"ead", loop_ead, direct_ead, "joyGetPosEx, field / 256.0", true},
-      {"stdead", loop_stdead, direct_ead, "joyGetPosEx, field / 256.0", true},
-      {"cead", loop_cead, direct_ead, "joyGetPosEx, field / 256.0", true},
-      {"eadouble", loop_eadouble, direct_ead, "joyGetPosEx, field / 256.0", true},
-      {"stdeadouble", loop_stdeadouble, direct_ead, "joyGetPosEx, field / 256.0", true},
-      {"ceadouble", loop_ceadouble, direct_ead, "joyGetPosEx, field / 256.0", true},
-      {"eb", loop_eb, direct_eb, "joyGetPos, button bit", false},
-      {"stdeb", loop_stdeb, direct_eb, "joyGetPos, button bit", false},
-      {"ceb", loop_ceb, direct_eb, "joyGetPos, button bit", false},
-      {"ebdouble", loop_ebdouble, direct_ebd, "joyGetPos, button bit as double", false},
-      {"stdebdouble", loop_stdebdouble, direct_ebd, "joyGetPos, button bit as double", false},
-      {"cebdouble", loop_cebdouble, direct_ebd, "joyGetPos, button bit as double", false},
-  };
-  bool one_query = true;
-  for (const ReadCase& r : reads) one_query = one_query && one_query_per_read(r.loop, r.extended);
-  check(one_query, "every read form makes exactly one query of its kind");
-
-  // The walk sees every heap of the process, so a block that another thread
-  // of the runtime takes meanwhile would count too: of three fresh threads
-  // the smallest count is kept.
-  AllocationCounts allocations = {-1, -1};
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    AllocationCounts counts = {-1, -1};
-    HANDLE thread = CreateThread(nullptr, 0, count_thread_allocations, &counts, 0, nullptr);
-    if (thread == nullptr) continue;
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    if (allocations.later_calls < 0 || counts.later_calls < allocations.later_calls)
-      allocations = counts;
-  }
-  std::printf("heap blocks: %ld for a thread's first pointer-form call, %ld for its next "
-              "20000 pointer- and text-form calls\n",
-              allocations.first_call, allocations.later_calls);
-  check(allocations.later_calls == 0, "no allocation per call after a thread's first");
-
-  const long dll_bytes = file_size(g_options.dll);
-  std::printf("driver: %s, %ld bytes\n", g_options.dll, dll_bytes);
-  check(dll_bytes > 0 && dll_bytes < 100 * 1024, "the driver is under 100 KiB");
-
-  const char* group = "Read overhead: the driver's read against the direct platform call";
-  for (const ReadCase& r : reads) add_row(group, r.name, r.direct_name, r.loop, r.direct, 1.10);
-
-  group = "Forwarders against their core operation";
-  add_row(group, "stdea", "ea", loop_stdea, loop_ea, 1.05);
-  add_row(group, "cea", "ea", loop_cea, loop_ea, 1.05);
-  add_row(group, "stdead", "ead", loop_stdead, loop_ead, 1.05);
-  add_row(group, "cead", "ead", loop_cead, loop_ead, 1.05);
-  add_row(group, "stdeb", "eb", loop_stdeb, loop_eb, 1.05);
-  add_row(group, "ceb", "eb", loop_ceb, loop_eb, 1.05);
-
-  group = "Per-thread storage";
-  add_row(group, "pead", "ead", loop_pead, loop_ead, 0);
-  add_row(group, "stdeadstr(\"2\")", "text read, eadouble, text written", loop_stdeadstr,
-          loop_eadouble_text, 0);
-
-  group = "Number text: CHAINEDENOMBRE against msvcrt _snprintf(\"%.14E\")";
-  struct SetCase {
-    const char* name;
-    const ValueSet* set;
-    double target;
-  };
-  const SetCase number_sets[] = {
-      {"axis readings k/256", &g_sets.axis, 0.5},
-      {"replies and 0/1 results", &g_sets.replies, 0.5},
-      {"random doubles", &g_sets.random, 1.0},
-  };
-  for (const SetCase& s : number_sets) {
-    g_set = s.set;
-    add_row(group, s.name, "_snprintf %.14E", loop_number_text, loop_snprintf, s.target);
-  }
-
-  group = "Text to number: NOMBREDECHAINE against msvcrt strtod";
-  const SetCase text_sets[] = {
-      {"texts of axis readings", &g_sets.axis_texts, 0.5},
-      {"texts of random doubles", &g_sets.random_texts, 0.5},
-      {"short decimals (\"12\", \"3.5\")", &g_sets.short_texts, 0.5},
-  };
-  for (const SetCase& s : text_sets) {
-    g_set = s.set;
-    add_row(group, s.name, "strtod", loop_read_number, loop_strtod, s.target);
-  }
-  print_rows();
 
   // The number text's work grows with the decimal exponent: the integer
   // part takes one division by ten per digit, a value below one one
   // multiplication by ten per leading zero.
-  const char* exponent_title = "Number text by decimal exponent (random 15-digit significands)";
-  std::vector<ExponentRow> exponent_rows;
-  if (selected(exponent_title)) {
-    std::printf("\n%s\n", exponent_title);
-    std::printf("  %9s %16s %14s %7s\n", "exponent", "CHAINEDENOMBRE ns", "_snprintf ns", "A/B");
-  }
-  for (int e : bench::kExponents) {
-    if (!selected(exponent_title)) break;
-    const ValueSet set = bench::exponent_set(e);
-    g_set = &set;
-    exponent_rows.push_back({e, compare(loop_number_text, loop_snprintf)});
-    const Comparison& c = exponent_rows.back().c;
-    std::printf("  %9d %16.1f %14.1f %7.3f\n", e, c.a_ns, c.b_ns, c.ratio);
+  if (selected(kByExponent)) {
+    std::printf("\n%s\n  %9s %16s %14s %7s\n", kByExponent, "exponent", "CHAINEDENOMBRE ns",
+                "_snprintf ns", "A/B");
+    for (int e : bench::kExponents) {
+      const ValueSet set = bench::exponent_set(e);
+      g_set = &set;
+      const Comparison c = measure({kByExponent, kWriteNumber, kSnprintf}).by_driver[0];
+      std::printf("  %9d %16.1f %14.1f %7.3f\n", e, c.a_ns, c.b_ns, c.ratio.median);
+    }
   }
 
-  int missed = 0;
-  for (const Row& r : g_rows) missed += r.target > 0 && r.c.ratio > r.target;
-  if (!g_options.smoke) std::printf("\ntargets: %d of the rows above missed theirs\n", missed);
-  if (g_options.json) write_json(g_options.json, exponent_rows, allocations, dll_bytes);
+  if (!g_options.smoke) {
+    std::printf("\ntargets: %d of the rows above missed theirs\n", missed);
+    if (g_driver_count == 2)
+      std::printf("against the baseline: %d row(s) worse beyond the spread\n", g_worse);
+  }
   if (g_failed_checks) std::printf("joybench: %d check(s) FAILED\n", g_failed_checks);
   return g_failed_checks ? 1 : 0;
 }

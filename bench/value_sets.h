@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/double_bits.h"
 #include "exports/numtext.h"
 
 namespace bench {
@@ -37,18 +37,18 @@ constexpr int kExponents[] = {-324, -320, -310, -300, -250, -200, -150, -100, -5
                               -10,  -5,   -2,   -1,   0,    1,    2,    5,    10,  14,
                               15,   16,   20,   50,   100,  150,  200,  250,  300, 308};
 
-// Returns the bits of a double.
-inline uint64_t bits_of(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
+using joydrv::bits_of;
 
 // Returns the double with the given bits.
-inline double double_of(uint64_t b) {
+inline double double_of(uint64_t bits) {
   double x;
-  std::memcpy(&x, &b, 8);
+  joydrv::store_bits(x, bits);
   return x;
+}
+
+// Tells whether a double is finite, on its bits.
+inline bool finite(uint64_t bits) {
+  return joydrv::decode_double(bits).biased != joydrv::kDoubleMaxBiased;
 }
 
 // A small fixed-seed generator (xorshift): the same numbers on every run.
@@ -89,7 +89,7 @@ inline ValueSets make_value_sets() {
     axis.push_back(static_cast<double>(next_random(state) & 0xFFFF) / 256.0);
   while (random.size() < static_cast<size_t>(kSetSize)) {
     const uint64_t b = next_random(state);
-    if (((b >> 52) & 0x7FF) != 0x7FF) random.push_back(double_of(b));
+    if (finite(b)) random.push_back(double_of(b));
   }
   fill_doubles(sets.axis, axis);
   fill_doubles(sets.replies, {777.0, -777.0, 0.0, 1.0});
@@ -116,7 +116,7 @@ inline ValueSet exponent_set(int e) {
     std::snprintf(text, sizeof text, "%d.%014llue%d", static_cast<int>(1 + r % 9),
                   static_cast<unsigned long long>((r >> 8) % 100000000000000ull), e);
     const double x = std::strtod(text, nullptr);
-    if (x != 0.0 && ((bits_of(x) >> 52) & 0x7FF) != 0x7FF) found.push_back(x);
+    if (x != 0.0 && finite(bits_of(x))) found.push_back(x);
   }
   if (found.empty()) found.push_back(double_of(1));
   ValueSet set;

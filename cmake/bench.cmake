@@ -23,7 +23,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 
   add_test(NAME joybench_smoke
     COMMAND joybench --smoke --dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
-      --json ${CMAKE_BINARY_DIR}/joybench_smoke.json
+      --baseline ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
     WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
   set_tests_properties(joybench_smoke PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
     FIXTURES_REQUIRED wine TIMEOUT 300)
