@@ -11,9 +11,7 @@ namespace {
 // or 0 for a channel that does not exist: the query comes first, so an
 // out-of-range read still samples the joystick.
 uint32_t query_analog_field(int32_t channel) {
-  AxesReading reading;
-  kJoystickSource.read_axes(&reading);
-  return accepts(CoreOp::ead, channel) ? reading.analog[channel] : 0;
+  return kJoystickSource.read_analog(static_cast<uint32_t>(channel));
 }
 
 }  // namespace

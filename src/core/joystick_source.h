@@ -10,16 +10,12 @@
 
 namespace joydrv {
 
-// The analog inputs of one query, in channel order: the axes X Y Z R U V,
-// then the hat.
-struct AxesReading {
-  uint32_t analog[channel_count(ChannelKind::AnalogIn)];
-};
-
 struct JoystickSource {
-  // Reads the axes and the hat of joystick 0 with exactly one query of the
-  // platform; a query that fails reads as all zero, the same on every call.
-  void (*read_axes)(AxesReading* reading);
+  // Reads analog input `channel` of joystick 0 (0 to 5: the axes X Y Z R U
+  // V, 6: the hat) with exactly one query of the platform, made for every
+  // channel; a channel of 7 or more reads 0, and so does any channel when
+  // the query fails, the same on every call.
+  uint32_t (*read_analog)(uint32_t channel);
   // Reads the button word of joystick 0 with exactly one query of the
   // platform (bit n set: button n pressed); a query that fails reads as 0.
   uint32_t (*read_buttons)();

@@ -27,11 +27,11 @@ uint64_t now_micros() {
                                 static_cast<uint64_t>(frequency.QuadPart));
 }
 
-// Reads the axes and the hat of the moment.
-void sim_read_axes(AxesReading* reading) {
+// Reads an axis or the hat of the moment; other channels read 0.
+uint32_t sim_read_analog(uint32_t channel) {
   const uint64_t t = now_micros();
-  for (int axis = 0; axis < 6; ++axis) reading->analog[axis] = sim::axis_at(axis, t);
-  reading->analog[6] = sim::hat_at(t);
+  if (channel < 6) return sim::axis_at(static_cast<int>(channel), t);
+  return channel == 6 ? sim::hat_at(t) : 0;
 }
 
 // Reads the button word of the moment.
@@ -39,7 +39,7 @@ uint32_t sim_read_buttons() { return sim::buttons_at(now_micros()); }
 
 }  // namespace
 
-const JoystickSource kJoystickSource = {sim_read_axes, sim_read_buttons, JOYDRV_TITLE_TEXT,
+const JoystickSource kJoystickSource = {sim_read_analog, sim_read_buttons, JOYDRV_TITLE_TEXT,
                                         JOYDRV_DETAIL_TEXT};
 
 }  // namespace joydrv

@@ -18,9 +18,18 @@ namespace {
 static_assert(sizeof(JOYINFOEX) == 52, "extended record is 52 bytes");
 static_assert(sizeof(JOYINFO) == 16, "basic record is 16 bytes");
 
-// Makes one extended query for every axis, the hat and the buttons. The
-// record starts all zero, so a failed query reads as 0 on every call.
-void winmm_read_axes(AxesReading* reading) {
+// The field of the extended record each analog channel reads, in channel
+// order: the axes X Y Z R U V, then the hat.
+constexpr DWORD JOYINFOEX::* const kAnalogFields[] = {
+    &JOYINFOEX::dwXpos, &JOYINFOEX::dwYpos, &JOYINFOEX::dwZpos, &JOYINFOEX::dwRpos,
+    &JOYINFOEX::dwUpos, &JOYINFOEX::dwVpos, &JOYINFOEX::dwPOV};
+static_assert(sizeof kAnalogFields / sizeof kAnalogFields[0] ==
+                  channel_count(ChannelKind::AnalogIn), "one field per analog input");
+
+// Makes one extended query for every axis, the hat and the buttons, and
+// returns the field of the channel. The record starts all zero, so a failed
+// query reads as 0 on every call.
+uint32_t winmm_read_analog(uint32_t channel) {
   // Field by field: GCC zeroes a whole record with a string store, whose
   // start-up costs more than the thirteen plain stores.
   JOYINFOEX record;
@@ -31,13 +40,7 @@ void winmm_read_axes(AxesReading* reading) {
   record.dwButtons = record.dwButtonNumber = record.dwPOV = 0;
   record.dwReserved1 = record.dwReserved2 = 0;
   joyGetPosEx(JOYSTICKID1, &record);
-  reading->analog[0] = record.dwXpos;
-  reading->analog[1] = record.dwYpos;
-  reading->analog[2] = record.dwZpos;
-  reading->analog[3] = record.dwRpos;
-  reading->analog[4] = record.dwUpos;
-  reading->analog[5] = record.dwVpos;
-  reading->analog[6] = record.dwPOV;
+  return channel < channel_count(ChannelKind::AnalogIn) ? record.*kAnalogFields[channel] : 0;
 }
 
 // Makes one basic query and returns its button word, 0 if it failed.
@@ -49,7 +52,7 @@ uint32_t winmm_read_buttons() {
 
 }  // namespace
 
-const JoystickSource kJoystickSource = {winmm_read_axes, winmm_read_buttons,
+const JoystickSource kJoystickSource = {winmm_read_analog, winmm_read_buttons,
                                         JOYDRV_TITLE_TEXT, JOYDRV_DETAIL_TEXT};
 
 }  // namespace joydrv

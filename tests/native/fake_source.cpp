@@ -15,9 +15,9 @@ void reset() {
 
 namespace {
 
-void read_axes(joydrv::AxesReading* reading) {
+uint32_t read_analog(uint32_t channel) {
   ++counts.extended;
-  for (int i = 0; i < 7; ++i) reading->analog[i] = joystick.fail ? 0 : joystick.axes[i];
+  return joystick.fail || channel >= 7 ? 0 : joystick.axes[channel];
 }
 
 uint32_t read_buttons() {
@@ -29,6 +29,6 @@ uint32_t read_buttons() {
 }  // namespace fake
 
 namespace joydrv {
-const JoystickSource kJoystickSource = {fake::read_axes, fake::read_buttons, fake::kTitle,
+const JoystickSource kJoystickSource = {fake::read_analog, fake::read_buttons, fake::kTitle,
                                         fake::kDetail};
 }
