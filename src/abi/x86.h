@@ -24,35 +24,35 @@ struct Ext80Bits {
   uint16_t sign_exponent;
 };
 
+// Widens a binary value with FractionBits fraction bits and exponent bias
+// Bias, given by its sign and fields, to the 80-bit format exactly.
+template <int FractionBits, int Bias, uint32_t MaxBiased>
+inline Ext80Bits widen(uint16_t sign, uint32_t biased, uint64_t fraction) {
+  constexpr uint64_t kIntegerBit = 0x8000000000000000ull;
+  if (biased == MaxBiased)  // infinity or NaN; a NaN keeps payload and quiet bit
+    return {kIntegerBit | (fraction << (63 - FractionBits)), static_cast<uint16_t>(sign | 0x7FFF)};
+  if (biased != 0)
+    return {kIntegerBit | (fraction << (63 - FractionBits)),
+            static_cast<uint16_t>(sign | (biased - Bias + 16383))};
+  if (fraction == 0) return {0, sign};
+  // A subnormal becomes a normal extended value: shift its leading one up
+  // to the integer bit and lower the exponent to match.
+  const int shift = __builtin_clzll(fraction);
+  return {fraction << shift, static_cast<uint16_t>(sign | (16383 + 64 - Bias - FractionBits - shift))};
+}
+
 // Widens a double to the 80-bit format exactly, on its bits.
 inline Ext80Bits widen_double(uint64_t bits) {
   const DoubleFields d = decode_double(bits);
-  const uint16_t sign = static_cast<uint16_t>((bits >> 48) & 0x8000u);
-  if (d.biased == kDoubleMaxBiased)  // infinity or NaN; a NaN keeps payload and quiet bit
-    return {0x8000000000000000ull | (d.fraction << 11), static_cast<uint16_t>(sign | 0x7FFF)};
-  if (d.biased != 0)
-    return {0x8000000000000000ull | (d.fraction << 11),
-            static_cast<uint16_t>(sign | (d.biased - kDoubleBias + 16383))};
-  if (d.fraction == 0) return {0, sign};
-  // A subnormal double becomes a normal extended value: shift its leading
-  // one up to the integer bit and lower the exponent to match.
-  const int shift = __builtin_clzll(d.fraction);
-  return {d.fraction << shift, static_cast<uint16_t>(sign | (15372 - shift))};
+  return widen<52, kDoubleBias, kDoubleMaxBiased>(static_cast<uint16_t>((bits >> 48) & 0x8000u),
+                                                  d.biased, d.fraction);
 }
 
 // Widens a single to the 80-bit format exactly, on its bits.
 inline Ext80Bits widen_single(uint32_t bits) {
   const SingleFields f = decode_single(bits);
-  const uint16_t sign = static_cast<uint16_t>((bits >> 16) & 0x8000u);
-  const uint64_t fraction = f.fraction;
-  if (f.biased == kSingleMaxBiased)
-    return {0x8000000000000000ull | (fraction << 40), static_cast<uint16_t>(sign | 0x7FFF)};
-  if (f.biased != 0)
-    return {0x8000000000000000ull | (fraction << 40),
-            static_cast<uint16_t>(sign | (f.biased - kSingleBias + 16383))};
-  if (fraction == 0) return {0, sign};
-  const int shift = __builtin_clzll(fraction);
-  return {fraction << shift, static_cast<uint16_t>(sign | (16297 - shift))};
+  return widen<23, kSingleBias, kSingleMaxBiased>(static_cast<uint16_t>((bits >> 16) & 0x8000u),
+                                                  f.biased, f.fraction);
 }
 
 // Returns the double with these bits as a real result, loaded onto the x87
