@@ -74,6 +74,11 @@ joydrv_wine_program(dll_test
   tests/win32/text_forms_test.cpp)
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 
+# The differential run of two builds of the driver (scripts/differential.sh).
+# Built with the rest so that it keeps compiling; not a CTest test, since it
+# needs the DLL of an older revision.
+joydrv_wine_program(differential tests/win32/differential.cpp)
+
 # The main job: a console host that prints every channel.
 add_executable(joymon tools/joymon.cpp)
 target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES})
