@@ -9,6 +9,7 @@
 #include <mmsystem.h>
 
 #include "instant_winmm.h"
+#include "../tests/win32/winmm_records.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ extern "C" {
 MMRESULT WINAPI joyGetPosEx(UINT id, LPJOYINFOEX info) {
   ++g_counts.extended;
   if (id != 0 || info->dwSize != sizeof(JOYINFOEX)) return JOYERR_PARMS;
-  info->dwXpos = g_reading.axes[0];
-  info->dwYpos = g_reading.axes[1];
-  info->dwZpos = g_reading.axes[2];
-  info->dwRpos = g_reading.axes[3];
-  info->dwUpos = g_reading.axes[4];
-  info->dwVpos = g_reading.axes[5];
-  info->dwPOV = g_reading.axes[6];
+  fill_axes(info, g_reading.axes);
   info->dwButtons = g_reading.buttons;
   info->dwButtonNumber = 2;
   return JOYERR_NOERROR;
@@ -40,10 +35,7 @@ MMRESULT WINAPI joyGetPosEx(UINT id, LPJOYINFOEX info) {
 MMRESULT WINAPI joyGetPos(UINT id, LPJOYINFO info) {
   ++g_counts.basic;
   if (id != 0) return JOYERR_PARMS;
-  info->wXpos = g_reading.axes[0];
-  info->wYpos = g_reading.axes[1];
-  info->wZpos = g_reading.axes[2];
-  info->wButtons = g_reading.buttons;
+  fill_basic(info, g_reading.axes, g_reading.buttons);
   return JOYERR_NOERROR;
 }
 

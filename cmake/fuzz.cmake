@@ -21,7 +21,7 @@ add_library(joydrv_fuzzed STATIC
   tests/native/fake_source.cpp
   tests/native/single_thread_storage.cpp
   tests/native/longdouble_oracle.cpp)
-target_include_directories(joydrv_fuzzed PUBLIC ${JOYDRV_INCLUDES} tests/native)
+target_include_directories(joydrv_fuzzed PUBLIC ${JOYDRV_INCLUDES} tests/native tests/common)
 target_compile_options(joydrv_fuzzed PUBLIC -g -fsanitize=fuzzer-no-link ${JOYDRV_SANITIZERS})
 
 foreach(target read_number_fuzz write_number_fuzz)

@@ -9,15 +9,25 @@ add_library(joydrv_native STATIC
 target_include_directories(joydrv_native PUBLIC ${JOYDRV_INCLUDES} tests/native)
 target_compile_options(joydrv_native PRIVATE ${JOYDRV_WARNINGS})
 
+# What the native tests share: the bit views and the channel rows they
+# share with the Wine tests (tests/common), every export callable by its
+# row, and the long double transcription the conversions are compared with.
+add_library(native_test_support STATIC
+  tests/native/support/native_exports.cpp
+  tests/native/longdouble_oracle.cpp)
+target_include_directories(native_test_support PUBLIC
+  tests/native/support tests/native tests/common)
+target_compile_options(native_test_support PUBLIC ${JOYDRV_WARNINGS})
+target_link_libraries(native_test_support PUBLIC joydrv_native GTest::gtest_main)
+
 add_executable(channels_test tests/native/channels_test.cpp)
-target_link_libraries(channels_test PRIVATE joydrv_native GTest::gtest_main)
+target_link_libraries(channels_test PRIVATE native_test_support)
 add_test(NAME channels_test COMMAND channels_test)
 
 add_executable(numtext_test
   tests/native/numtext_test.cpp
-  tests/native/numtext_diff_test.cpp
-  tests/native/longdouble_oracle.cpp)
-target_link_libraries(numtext_test PRIVATE joydrv_native GTest::gtest_main)
+  tests/native/numtext_diff_test.cpp)
+target_link_libraries(numtext_test PRIVATE native_test_support)
 add_test(NAME numtext_test COMMAND numtext_test)
 
 # The export reference for users is written from the export table; the

@@ -39,19 +39,45 @@ add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_F
 add_library(probe STATIC tools/probe/probe_x86.S)
 target_include_directories(probe PUBLIC ${JOYDRV_INCLUDES} tools/probe)
 
-add_executable(dll_test
-  tests/win32/dll_fixture.cpp
+# What the Wine tests share: the loaded driver and its test double, the
+# exports' types from the export table, calls through the probe, the x87
+# states and the loop over them, the edge arguments and their combinations
+# per layout, the exception watch, the memory census and page-end texts.
+add_library(wine_test_support STATIC
+  tests/win32/support/dll_fixture.cpp
+  tests/win32/support/edge_args.cpp
+  tests/win32/support/exception_watch.cpp
+  tests/win32/support/fp_states.cpp
+  tests/win32/support/memory_census.cpp
+  tests/win32/support/page_end.cpp
+  tests/win32/support/probe_calls.cpp)
+target_include_directories(wine_test_support PUBLIC
+  tests/win32/support tests/win32 tests/common)
+target_compile_options(wine_test_support PUBLIC ${JOYDRV_WARNINGS})
+target_link_libraries(wine_test_support PUBLIC probe GTest::gtest)
+
+# Adds a test program over the shared support, placed beside the test double.
+function(joydrv_wine_program name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  target_link_libraries(${name} PRIVATE wine_test_support)
+  target_link_options(${name} PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(${name} joydrv32 fake_winmm)
+endfunction()
+
+joydrv_wine_program(dll_test
+  tests/win32/test_main.cpp
   tests/win32/core_test.cpp
   tests/win32/conformance_test.cpp
   tests/win32/export_table_test.cpp
   tests/win32/adapters_test.cpp
   tests/win32/text_forms_test.cpp)
-set_target_properties(dll_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(dll_test PRIVATE tests/win32)
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
-target_link_libraries(dll_test PRIVATE probe GTest::gtest)
-target_link_options(dll_test PRIVATE ${JOYDRV_STATIC_LINK})
-add_dependencies(dll_test joydrv32 fake_winmm)
+
+# The differential run of two builds of the driver (scripts/differential.sh).
+# Built with the rest so that it keeps compiling; not a CTest test, since it
+# needs the DLL of an older revision.
+joydrv_wine_program(differential tests/win32/differential.cpp)
 
 # The main job: a console host that prints every channel.
 add_executable(joymon tools/joymon.cpp)

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "bits.h"
 #include "core/channels.h"
 #include "core/double_bits.h"
 #include "exports/numtext.h"
@@ -87,21 +88,13 @@ class ExactText {
 // for a double under rounding to nearest, or the fallback for a NaN, an
 // infinity or a magnitude of 2^63 or more (bar -2^63), which have none.
 int32_t low_word_of_integer(uint64_t bits, int32_t fallback) {
-  double d;
-  std::memcpy(&d, &bits, 8);
+  const double d = t::dbl(bits);
   if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return fallback;
   return static_cast<int32_t>(static_cast<uint32_t>(std::llrint(d)));
 }
 
 // The channel number of a double, or one that names no channel.
 int32_t channel_of(uint64_t bits) { return low_word_of_integer(bits, INT32_MIN); }
-
-// Returns the bits of a double.
-uint64_t bits_of_double(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return b;
-}
 
 // Checks a value form's returned text against the number text of the
 // expected double.
@@ -130,12 +123,12 @@ void check_text_forms(const ExactText& channel_text, const ExactText& value_text
   const std::string args = channel_text.shown() + "\", \"" + value_text.shown();
 
   // Analog input: the exact field / 256, or the reply.
-  const uint64_t analog = index < 7 ? bits_of_double(kAxes[index] / 256.0) : kAnalogInReply;
+  const uint64_t analog = index < 7 ? t::bits(kAxes[index] / 256.0) : kAnalogInReply;
   for (Text1 form : {&stdeadstr, &ceadstr})
     expect_number_text("ead text form", args, form(channel_text.c_str()), analog);
 
   // Button: 0 or 1, and 0 for a button that does not exist.
-  const uint64_t button = index < 10 ? bits_of_double((kButtons >> index) & 1) : 0;
+  const uint64_t button = index < 10 ? t::bits(static_cast<double>((kButtons >> index) & 1)) : 0;
   for (Text1 form : {&stdebstr, &cebstr})
     expect_number_text("eb text form", args, form(channel_text.c_str()), button);
 
@@ -154,7 +147,7 @@ void check_text_forms(const ExactText& channel_text, const ExactText& value_text
   const int32_t relay_value = low_word_of_integer(value_bits, 0);
   for (Text2 form : {&stdsbstr, &csbstr}) {
     const bool is_relay = channel >= 0 && channel <= 3;
-    const uint64_t want = is_relay ? bits_of_double(relay_value) : kOutputReply;
+    const uint64_t want = is_relay ? t::bits(static_cast<double>(relay_value)) : kOutputReply;
     expect_number_text("sb text form", args, form(channel_text.c_str(), value_text.c_str()), want);
     if (is_relay && joydrv::MEMOSB[channel] != (relay_value == 1))
       fail("sb text form relay state", args, std::to_string(joydrv::MEMOSB[channel]),

@@ -2,17 +2,35 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 
+#include "bits.h"
+#include "channel_rows.h"
 #include "core/channels.h"
 #include "fake_source.h"
+#include "native_exports.h"
 
 namespace {
 
-uint64_t bits(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return b;
+using t::bits;
+
+// The type of the core's name queries, each a register-family row that
+// takes a channel and gives a name.
+using NameQuery = t::row_fn_t<joydrv::Family::Register, joydrv::Args::Int, joydrv::Result::Name>;
+
+constexpr bool every_name_row_is_a_name_query() {
+  for (const rows::Name& r : rows::kNames) {
+    const joydrv::ExportInfo& e = joydrv::core_export(r.op);
+    if (e.family != joydrv::Family::Register || e.args != joydrv::Args::Int ||
+        e.result != joydrv::Result::Name)
+      return false;
+  }
+  return true;
+}
+static_assert(every_name_row_is_a_name_query(), "the name rows call name queries");
+
+// Returns what a name query of the core gives for a channel.
+const char* name_of(joydrv::CoreOp op, int32_t channel) {
+  return t::native_function_as<NameQuery>(joydrv::core_export(op))(channel);
 }
 
 class Channels : public testing::Test {
@@ -21,17 +39,7 @@ class Channels : public testing::Test {
 };
 
 TEST_F(Channels, ScalingOfAFieldByTheIntegerAndTheDoubleRead) {
-  struct Row { uint32_t field; int32_t ea; double ead; };
-  const Row rows[] = {{0, 0, 0.0},
-                      {255, 0, 0.99609375},
-                      {256, 1, 1.0},
-                      {32767, 127, 127.99609375},
-                      {32768, 128, 128.0},
-                      {65535, 255, 255.99609375},
-                      {65536, 256, 256.0},
-                      {4294967295u, 16777215, 16777215.99609375},
-                      {27000, 105, 105.46875}};
-  for (const Row& r : rows)
+  for (const rows::Scaling& r : rows::kScaling)
     for (int32_t ch = 0; ch < 7; ++ch) {
       fake::reset();
       fake::joystick.axes[ch] = r.field;
@@ -41,10 +49,7 @@ TEST_F(Channels, ScalingOfAFieldByTheIntegerAndTheDoubleRead) {
 }
 
 TEST_F(Channels, ButtonWords) {
-  struct Row { uint32_t word; int32_t channel; int32_t pressed; };
-  const Row rows[] = {{0x0201, 0, 1}, {0x0201, 9, 1}, {0x0201, 1, 0}, {0x0201, 8, 0},
-                      {0xFC00, 0, 0}, {0xFC00, 9, 0}, {0xFFFF, 10, 0}};
-  for (const Row& r : rows) {
+  for (const rows::Button& r : rows::kButtons) {
     fake::joystick.buttons = r.word;
     EXPECT_EQ(eb(r.channel), r.pressed) << std::hex << r.word << " ch " << r.channel;
   }
@@ -54,24 +59,24 @@ TEST_F(Channels, ButtonWords) {
 
 TEST_F(Channels, OutOfRangeReplies) {
   fake::joystick.buttons = 0xFFFFFFFF;
-  for (int32_t ch : {7, 10, -1, INT_MAX, INT_MIN}) {
+  for (int32_t ch : rows::kMissingAnalogIn) {
     EXPECT_EQ(ea(ch), 777) << ch;
     EXPECT_EQ(bits(ead(ch)), bits(777.0)) << ch;
     EXPECT_STREQ(nea(ch), "") << ch;
     EXPECT_EQ(nea(ch), nead(ch)) << ch;
   }
-  for (int32_t ch : {10, -1, INT_MAX, INT_MIN}) {
+  for (int32_t ch : rows::kMissingButton) {
     EXPECT_EQ(eb(ch), 0) << ch;
     EXPECT_STREQ(neb(ch), "") << ch;
   }
-  for (int32_t ch : {1, -1, INT_MAX, INT_MIN}) {
+  for (int32_t ch : rows::kMissingAnalogOut) {
     EXPECT_EQ(sa(ch, 1), -777) << ch;
     EXPECT_EQ(rsa(ch), -777) << ch;
     EXPECT_EQ(bits(sad(ch, 1.0)), bits(-777.0)) << ch;
     EXPECT_EQ(bits(rsad(ch)), bits(-777.0)) << ch;
     EXPECT_STREQ(nsa(ch), "") << ch;
   }
-  for (int32_t ch : {4, -1, INT_MAX, INT_MIN}) {
+  for (int32_t ch : rows::kMissingRelay) {
     EXPECT_EQ(sb(ch, 1), -777) << ch;
     EXPECT_EQ(rsb(ch), -777) << ch;
     EXPECT_STREQ(nsb(ch), "") << ch;
@@ -108,8 +113,7 @@ TEST_F(Channels, OneQueryPerReadBeforeTheChannelTestAndNoneForNames) {
 }
 
 TEST_F(Channels, OutputRules) {
-  struct SaRow { int32_t value; int32_t stored; };
-  for (const SaRow r : {SaRow{300, 300}, {-1, 65535}, {65536, 0}, {INT_MIN, 0}}) {
+  for (const rows::Store& r : rows::kAnalogIntegerStores) {
     EXPECT_EQ(sa(0, r.value), r.value);
     EXPECT_EQ(rsa(0), r.stored) << r.value;
   }
@@ -119,8 +123,7 @@ TEST_F(Channels, OutputRules) {
   sa(0, 9);
   EXPECT_EQ(bits(rsad(0)), bits(2.5)) << "sa must not touch the double memory";
 
-  struct SbRow { int32_t value; int32_t stored; };
-  for (const SbRow r : {SbRow{1, 1}, {2, 0}, {1, 1}, {-1, 0}, {0, 0}, {INT_MIN, 0}}) {
+  for (const rows::Store& r : rows::kRelayStores) {
     EXPECT_EQ(sb(2, r.value), r.value);
     EXPECT_EQ(rsb(2), r.stored) << r.value;
   }
@@ -133,10 +136,11 @@ TEST_F(Channels, OutputRules) {
 }
 
 TEST_F(Channels, NamesAreStablePointers) {
-  EXPECT_STREQ(nea(6), "joystick POV");
-  EXPECT_STREQ(neb(9), "bouton 9");
-  EXPECT_STREQ(nsad(0), "SA fictive");
-  EXPECT_STREQ(nsb(3), "relais D");
+  for (const rows::Name& r : rows::kNames) {
+    const char* label = joydrv::core_op(r.op).name;
+    EXPECT_STREQ(name_of(r.op, r.channel), r.name) << label << "(" << r.channel << ")";
+    EXPECT_EQ(name_of(r.op, r.channel), name_of(r.op, r.channel)) << label << "(" << r.channel << ")";
+  }
   for (int32_t ch = -2; ch < 12; ++ch) {
     EXPECT_EQ(nea(ch), nead(ch)) << ch;
     EXPECT_EQ(neb(ch), neb(ch)) << ch;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "exports/ext80.h"
 #include "exports/numtext.h"
 #include "longdouble_oracle.h"
@@ -25,19 +26,8 @@ namespace {
 constexpr uint64_t kSeed = 0x6A6F7964727633ull;
 constexpr int kReportedMismatches = 5;
 
-// Returns the bits of a double.
-uint64_t bits(double value) {
-  uint64_t result;
-  std::memcpy(&result, &value, sizeof result);
-  return result;
-}
-
-// Returns the double with the given bits.
-double from_bits(uint64_t value) {
-  double result;
-  std::memcpy(&result, &value, sizeof result);
-  return result;
-}
+using t::bits;
+using t::dbl;
 
 // Returns the double that glibc reads from a text (correctly rounded).
 uint64_t glibc_read(const char* text) { return bits(std::strtod(text, nullptr)); }
@@ -209,7 +199,7 @@ TEST(ExtVersusX87, DoublesWidenExactly) {
     if (i % 4 == 0) value &= 0x800FFFFFFFFFFFFFull;  // subnormals
     if (((value >> 52) & 0x7FF) == 0x7FF) continue;
     const Ext wide = Ext::from_double_bits(value);
-    if (log.note(same(wide, from_long_double(from_bits(value))) &&
+    if (log.note(same(wide, from_long_double(dbl(value))) &&
                  wide.to_double_bits() == value))
       ADD_FAILURE() << "double 0x" << std::hex << value << " widened to " << describe(wide);
   }
@@ -398,7 +388,7 @@ TEST(NumberTextVersusOracle, GeneratedDoublesAndTheirRoundTrip) {
       oracle::number_text(value, want);
       if (oracle_log.note(std::strcmp(got, want) == 0))
         ADD_FAILURE() << set.name << ": double 0x" << std::hex << value << " (" << std::dec
-                      << from_bits(value) << ") got \"" << got << "\", want \"" << want << '"';
+                      << dbl(value) << ") got \"" << got << "\", want \"" << want << '"';
       if (((value >> 52) & 0x7FF) == 0x7FF) continue;  // words are never read back
       const uint64_t read_back = NOMBREDECHAINE(got);
       const uint64_t nearest = glibc_read(got);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bits.h"
 #include "exports/ext80.h"
 #include "exports/numtext.h"
 
@@ -20,12 +21,7 @@ constexpr uint64_t kPositiveInfinity = 0x7FF0000000000000ull;
 constexpr uint64_t kNegativeInfinity = 0xFFF0000000000000ull;
 constexpr uint64_t kNegativeZero = 0x8000000000000000ull;
 
-// Returns the bits of a double.
-uint64_t bits(double value) {
-  uint64_t result;
-  std::memcpy(&result, &value, sizeof result);
-  return result;
-}
+using t::bits;
 
 // Returns the finite extended value sig * 2^(exp - 63).
 Ext ext(uint64_t sig, int32_t exp, bool neg = false) { return Ext::finite(sig, exp, neg); }

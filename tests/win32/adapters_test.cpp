@@ -12,35 +12,23 @@
 #include <vector>
 
 #include "dll_fixture.h"
-#include "probe_support.h"
-#include "reliability_support.h"
-#include "test_support.h"
+#include "exception_watch.h"
+#include "fp_states.h"
+#include "probe_calls.h"
 
 namespace {
 
 using namespace t;
+using joydrv::ExportInfo;
+using joydrv::Form;
+using joydrv::Result;
 using probe::ArgValues;
-using probe::ExportInfo;
-using probe::Form;
-using probe::Result;
 
-// ---------------------------------------------------------------------------
-// x87 control words and a watch for floating-point faults.
-
-// The rounding modes in the order of the control word's RC field.
-const char* const kModes[] = {"nearest", "down", "up", "chop"};
-
-// Every exception masked, 64-bit precision, the given rounding mode.
-uint16_t masked(int mode) { return static_cast<uint16_t>(0x037F | mode << 10); }
-
-// Invalid operation, denormal, zero divide, overflow and underflow unmasked;
-// only the precision exception, which every inexact store raises, stays
-// masked.
-uint16_t unmasked(int mode) { return static_cast<uint16_t>(0x0360 | mode << 10); }
-
-// The exception watch of the reliability tests counts floating-point
-// faults raised on any thread; a fault shows as a failed check.
-using FpFaultWatch = rel::ExceptionWatch;
+// Every exception masked, 64-bit precision, rounding to nearest; and the
+// same with the invalid-operation, denormal, zero-divide, overflow and
+// underflow exceptions unmasked.
+constexpr uint16_t kMasked = control_word(kPc64, 0, kAllMasked);
+constexpr uint16_t kUnmasked = control_word(kPc64, 0, kOnlyPrecisionMasked);
 
 // Stores a NaN as an integer and waits: the invalid-operation fault that no
 // adapter may raise, to show that the watch sees one.
@@ -53,16 +41,14 @@ void raise_invalid_store() {
 // ---------------------------------------------------------------------------
 // Calls and their results.
 
-// Puts bits into a double without an x87 load, which would quieten a
-// signalling NaN.
-void set_bits(double& target, uint64_t b) { std::memcpy(&target, &b, 8); }
-
-// Returns the export table row of a name.
-const ExportInfo& row_of(const char* name) {
-  const ExportInfo* e = find_export(name);
+// Returns the export table row of a name; fails at the caller's line if
+// there is none.
+const ExportInfo& row_of(const char* name, const char* file = __builtin_FILE(),
+                         int line = __builtin_LINE()) {
+  const ExportInfo* e = joydrv::find_export(name);
   if (e == nullptr) {
-    ADD_FAILURE() << name << " is not in the export table";
-    return probe::kExports[0];
+    ADD_FAILURE_AT(file, line) << name << " is not in the export table";
+    return joydrv::kExports[0];
   }
   return *e;
 }
@@ -70,18 +56,7 @@ const ExportInfo& row_of(const char* name) {
 // Calls an export through the probe as a host of its family would, under
 // the given x87 control word.
 ProbeResult call(const ExportInfo& e, const ArgValues& a, uint16_t cw = kCw64) {
-  ProbeResult r = {};
-  const void* f = dll::symbol(e.name);
-  if (f == nullptr) {
-    ADD_FAILURE() << e.name << " is not exported";
-    return r;
-  }
-  const ProbeCall c = probe::make_call(e, f, a, cw);
-  // A host calls with no exception flag pending; a flag left by the test's
-  // own arithmetic would fault as soon as the control word unmasks it.
-  __asm__ volatile("fnclex");
-  probe_call(&c, &r);
-  return r;
+  return dll::probe_export(e, a, cw);
 }
 
 // Shows an 80-bit value by its bits, with its value as a double.
@@ -149,9 +124,9 @@ constexpr uint64_t kSignallingNan = 0x7FF4000000000001ull;
 class OutputsRestored : public testing::Test {
  protected:
   void TearDown() override {
-    dll::fn<RegIntInt>("sa")(0, 0);
-    dll::fn<RegIntDbl>("sad")(0, 0.0);
-    for (int32_t relay = 0; relay < 4; ++relay) dll::fn<RegIntInt>("sb")(relay, 0);
+    JOY_FN(sa)(0, 0);
+    JOY_FN(sad)(0, 0.0);
+    for (int32_t relay = 0; relay < 4; ++relay) JOY_FN(sb)(relay, 0);
   }
 };
 using Forwarders = OutputsRestored;
@@ -163,17 +138,23 @@ using PointerForms = OutputsRestored;
 // ---------------------------------------------------------------------------
 
 TEST(FpFaultWatchNet, CountsADeliberateFaultAndCarriesOn) {
-  FpFaultWatch watch;
+  rel::ExceptionWatch watch;
   ProbeCall c = {};
   c.function = reinterpret_cast<const void*>(&raise_invalid_store);
-  c.control_word = unmasked(0);
+  c.control_word = kUnmasked;
   ProbeResult r = {};
-  __asm__ volatile("fnclex");
   probe_call(&c, &r);
   EXPECT_EQ(watch.fp_faults(), 1) << "the watch must see an unmasked invalid store";
-  c.control_word = masked(0);
+  c.control_word = kMasked;
   probe_call(&c, &r);
   EXPECT_EQ(watch.fp_faults(), 1) << "a masked store raises nothing";
+  {
+    rel::ExceptionWatch inner;
+    c.control_word = kUnmasked;
+    probe_call(&c, &r);
+    EXPECT_EQ(inner.fp_faults(), 1) << "a nested watch counts from its start";
+  }
+  EXPECT_EQ(watch.fp_faults(), 2) << "the outer watch counts every fault";
 }
 
 TEST_F(Forwarders, GiveWhatTheirCoreOperationGives) {
@@ -183,7 +164,7 @@ TEST_F(Forwarders, GiveWhatTheirCoreOperationGives) {
   const Value values[] = {{1, bits(2.5)}, {2, kSignallingNan}, {-777, bits(-777.0)},
                           {65536, 0x0000000000000001ull}};
   int forwarders = 0;
-  for (const ExportInfo& e : probe::kExports) {
+  for (const ExportInfo& e : joydrv::kExports) {
     if (e.form != Form::Forward) continue;
     ++forwarders;
     const ExportInfo& core = joydrv::core_export(e.core_op);
@@ -245,10 +226,10 @@ TEST_F(Families, ValueSetThroughOneIsReadBackThroughEvery) {
           const double value = on_channel(g, w.value, ch);
           ArgValues a;
           a.channel = ch;
-          a.channel_bits = probe::double_bits(ch);
+          a.channel_bits = bits(static_cast<double>(ch));
           a.value = static_cast<int32_t>(value);
-          a.value_bits = probe::double_bits(value);
-          a.single_bits = probe::single_bits(static_cast<float>(value));
+          a.value_bits = bits(value);
+          a.single_bits = bits(static_cast<float>(value));
           a.pointer = &value;
           call(row_of(setter), a);
         }
@@ -257,7 +238,7 @@ TEST_F(Families, ValueSetThroughOneIsReadBackThroughEvery) {
           for (int32_t ch = 0; ch < g.channels; ++ch) {
             ArgValues a;
             a.channel = ch;
-            a.channel_bits = probe::double_bits(ch);
+            a.channel_bits = bits(static_cast<double>(ch));
             const ProbeResult r = call(e, a);
             const double got = e.result == Result::Int
                                    ? static_cast<double>(static_cast<int32_t>(r.eax))
@@ -286,37 +267,32 @@ struct ChannelRow {
 // the row expects: same result, same queries, no fault.
 void expect_all_double_forms_follow(const ChannelRow* rows, size_t count) {
   dll::set_joystick(distinct_joystick());
-  FpFaultWatch watch;
   for (size_t i = 0; i < count; ++i) {
     const ChannelRow& row = rows[i];
-    for (int mode = 0; mode < 4; ++mode) {
-      for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
-        for (const ExportInfo& e : probe::kExports) {
-          if (e.form != Form::AllDouble) continue;
-          const ExportInfo& core = joydrv::core_export(e.core_op);
-          ArgValues a;
-          a.channel_bits = row.channel;
-          a.channel = row.integer[mode];
-          // The sa forms pass their value on untouched, a signalling NaN
-          // included; the sb forms turn 1.0 into 1.
-          a.value_bits = e.core_op == joydrv::CoreOp::sad ? kSignallingNan : bits(1.0);
-          a.value = 1;
-          char label[160];
-          std::snprintf(label, sizeof label, "%s(%s) vs %s(%d), %s, cw %04x", e.name, row.label,
-                        core.name, row.integer[mode], kModes[mode], cw);
-          const LONG faults_before = watch.fp_faults();
-          dll::joystick_counts(true);
-          const std::string got = describe(e, call(e, a, cw));
-          const FakeJoyCounts adapted = dll::joystick_counts();
-          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
-          const std::string want = describe(core, call(core, a));
-          const FakeJoyCounts direct = dll::joystick_counts();
-          EXPECT_EQ(got, want) << label;
-          EXPECT_EQ(adapted.extended, direct.extended) << label << ": extended queries";
-          EXPECT_EQ(adapted.basic, direct.basic) << label << ": basic queries";
-        }
+    for_each_fp_state(rounding_and_mask_states(), [&](const FpState& s) {
+      for (const ExportInfo& e : joydrv::kExports) {
+        if (e.form != Form::AllDouble) continue;
+        const ExportInfo& core = joydrv::core_export(e.core_op);
+        ArgValues a;
+        a.channel_bits = row.channel;
+        a.channel = row.integer[s.rounding];
+        // The sa forms pass their value on untouched, a signalling NaN
+        // included; the sb forms turn 1.0 into 1.
+        a.value_bits = e.core_op == joydrv::CoreOp::sad ? kSignallingNan : bits(1.0);
+        a.value = 1;
+        char label[160];
+        std::snprintf(label, sizeof label, "%s(%s) vs %s(%d)", e.name, row.label, core.name,
+                      row.integer[s.rounding]);
+        dll::joystick_counts(true);
+        const std::string got = describe(e, call(e, a, s.cw));
+        const FakeJoyCounts adapted = dll::joystick_counts();
+        const std::string want = describe(core, call(core, a));
+        const FakeJoyCounts direct = dll::joystick_counts();
+        EXPECT_EQ(got, want) << label;
+        EXPECT_EQ(adapted.extended, direct.extended) << label << ": extended queries";
+        EXPECT_EQ(adapted.basic, direct.basic) << label << ": basic queries";
       }
-    }
+    });
   }
 }
 
@@ -378,33 +354,26 @@ TEST_F(AllDoubleForms, SbValueIsConvertedByTheSameRule) {
       {"2^63", 0x43E0000000000000ull, {0, 0, 0, 0}},
       {"1e300", bits(1e300), {0, 0, 0, 0}},
   };
-  FpFaultWatch watch;
   for (const Row& row : rows) {
     for (const char* name : {"sbdouble", "stdsbdouble", "csbdouble"}) {
-      for (int mode = 0; mode < 4; ++mode) {
-        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
-          const int32_t expected = row.integer[mode];
-          // Relay 2 starts in the state the call must change, if any.
-          ArgValues before;
-          before.channel = 2;
-          before.value = expected == 1 ? 0 : 1;
-          call(row_of("sb"), before);
-          ArgValues a;
-          a.channel_bits = probe::double_bits(2.0);
-          a.value_bits = row.value;
-          const LONG faults_before = watch.fp_faults();
-          const std::string got = describe(row_of(name), call(row_of(name), a, cw));
-          char label[96];
-          std::snprintf(label, sizeof label, "%s(2.0, %s), %s, cw %04x", name, row.label,
-                        kModes[mode], cw);
-          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
-          EXPECT_EQ(got, double_text(bits(static_cast<double>(expected)))) << label;
-          ArgValues relay;
-          relay.channel = 2;
-          EXPECT_EQ(static_cast<int32_t>(call(row_of("rsb"), relay).eax), expected == 1 ? 1 : 0)
-              << label << ": relay 2";
-        }
-      }
+      const std::string label = std::string(name) + "(2.0, " + row.label + ")";
+      for_each_fp_state(rounding_and_mask_states(), [&](const FpState& s) {
+        const int32_t expected = row.integer[s.rounding];
+        // Relay 2 starts in the state the call must change, if any.
+        ArgValues before;
+        before.channel = 2;
+        before.value = expected == 1 ? 0 : 1;
+        call(row_of("sb"), before);
+        ArgValues a;
+        a.channel_bits = bits(2.0);
+        a.value_bits = row.value;
+        const std::string got = describe(row_of(name), call(row_of(name), a, s.cw));
+        EXPECT_EQ(got, double_text(bits(static_cast<double>(expected)))) << label;
+        ArgValues relay;
+        relay.channel = 2;
+        EXPECT_EQ(static_cast<int32_t>(call(row_of("rsb"), relay).eax), expected == 1 ? 1 : 0)
+            << label << ": relay 2";
+      });
     }
   }
 }
@@ -414,22 +383,20 @@ TEST_F(AllDoubleForms, SbValueIsConvertedByTheSameRule) {
 
 TEST_F(SingleForms, ConstantReadsNoInput) {
   dll::set_joystick(distinct_joystick());
-  FpFaultWatch watch;
   for (const char* name : {"stdeas", "ceas"}) {
     for (int32_t channel : {0, -1, 100, INT_MIN}) {
-      for (const uint16_t cw : {masked(0), unmasked(0), unmasked(3)}) {
+      const std::string label = std::string(name) + "(" + std::to_string(channel) + ")";
+      for_each_fp_state(rounding_and_mask_states(), [&](const FpState& s) {
         ArgValues a;
         a.channel = channel;
         dll::joystick_counts(true);
-        const std::string got = describe(row_of(name), call(row_of(name), a, cw));
+        const std::string got = describe(row_of(name), call(row_of(name), a, s.cw));
         const FakeJoyCounts counts = dll::joystick_counts();
-        const std::string label = std::string(name) + "(" + std::to_string(channel) + ")";
         EXPECT_EQ(got, single_text(0x429B8A3Du)) << label;
         EXPECT_EQ(counts.extended + counts.basic, 0u) << label << ": queries";
-      }
+      });
     }
   }
-  EXPECT_EQ(watch.fp_faults(), 0);
 }
 
 // A single sent to the analog output comes back as itself and is
@@ -447,28 +414,21 @@ TEST_F(SingleForms, StoreGivesBackTheSingleAndRemembersItsWidening) {
       {"quiet NaN with payload", 0x7FC00001u, 0x7FF8000020000000ull},
       {"signalling NaN", 0xFFA00001u, 0xFFF4000020000000ull},
   };
-  FpFaultWatch watch;
   for (const Row& row : rows) {
     for (const char* name : {"stdsas", "csas"}) {
-      for (int mode = 0; mode < 4; ++mode) {
-        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
-          char label[96];
-          std::snprintf(label, sizeof label, "%s(%s), %s, cw %04x", name, row.label,
-                        kModes[mode], cw);
-          const LONG faults_before = watch.fp_faults();
-          ArgValues a;
-          std::memcpy(&a.single_bits, &row.single, 4);
-          a.channel = 0;
-          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(row.single))
-              << label;
-          EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": remembered";
-          a.channel = 1;
-          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(0xC4424000u))
-              << label << " on channel 1";
-          EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": channel 1 wrote";
-          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
-        }
-      }
+      const std::string label = std::string(name) + "(" + row.label + ")";
+      for_each_fp_state(rounding_and_mask_states(), [&](const FpState& s) {
+        ArgValues a;
+        a.single_bits = row.single;
+        a.channel = 0;
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)), single_text(row.single))
+            << label;
+        EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": remembered";
+        a.channel = 1;
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)), single_text(0xC4424000u))
+            << label << " on channel 1";
+        EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": channel 1 wrote";
+      });
     }
   }
 }
@@ -510,26 +470,19 @@ TEST_F(SingleForms, ReadBackNarrowsWithoutAFault) {
       {"NaN payload below single precision", 0x7FF0000000000001ull,
        {0x7FC00000u, 0x7FC00000u, 0x7FC00000u, 0x7FC00000u}},
   };
-  FpFaultWatch watch;
   for (const Row& row : rows) {
     remember(row.remembered);
     for (const char* name : {"stdrsas", "crsas"}) {
-      for (int mode = 0; mode < 4; ++mode) {
-        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
-          char label[96];
-          std::snprintf(label, sizeof label, "%s of %s, %s, cw %04x", name, row.label,
-                        kModes[mode], cw);
-          const LONG faults_before = watch.fp_faults();
-          ArgValues a;
-          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)),
-                    single_text(row.single[mode]))
-              << label;
-          EXPECT_EQ(watch.fp_faults(), faults_before) << label << ": floating-point fault";
-          a.channel = 1;
-          EXPECT_EQ(describe(row_of(name), call(row_of(name), a, cw)), single_text(0xC4424000u))
-              << label << " on channel 1";
-        }
-      }
+      const std::string label = std::string(name) + " of " + row.label;
+      for_each_fp_state(rounding_and_mask_states(), [&](const FpState& s) {
+        ArgValues a;
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)),
+                  single_text(row.single[s.rounding]))
+            << label;
+        a.channel = 1;
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)), single_text(0xC4424000u))
+            << label << " on channel 1";
+      });
     }
   }
 }
@@ -539,59 +492,47 @@ TEST_F(SingleForms, PointerFormsDeliverTheReadingNarrowed) {
   const uint32_t fields[7] = {0, 1, 32767, 65535, 256, 9000, 4294967295u};
   std::memcpy(s.axes, fields, sizeof fields);
   dll::set_joystick(s);
-  FpFaultWatch watch;
   for (int32_t channel : {0, 1, 2, 3, 4, 5, 6, 7, -1}) {
-    for (int mode = 0; mode < 4; ++mode) {
-      uint32_t expected;
-      if (channel == 6) {
-        // 16777215.99609375 needs more than a single's 24 bits.
-        const uint32_t rounded[4] = {0x4B800000u, 0x4B7FFFFFu, 0x4B800000u, 0x4B7FFFFFu};
-        expected = rounded[mode];
-      } else if (channel < 0 || channel > 6) {
-        expected = 0x44424000u;  // 777.0
-      } else {
-        expected = bits(static_cast<float>(fields[channel] / 256.0));  // exact
-      }
-      for (const char* name : {"pstdeas", "pceas"}) {
-        for (const uint16_t cw : {masked(mode), unmasked(mode)}) {
-          char label[80];
-          std::snprintf(label, sizeof label, "%s(%d), %s, cw %04x", name, channel,
-                        kModes[mode], cw);
-          ArgValues a;
-          a.channel = channel;
-          dll::joystick_counts(true);
-          const ProbeResult r = call(row_of(name), a, cw);
-          EXPECT_EQ(dll::joystick_counts().extended, 1u) << label;
-          ASSERT_NE(r.eax, 0u) << label;
-          EXPECT_EQ(single_text(single_bits_at(reinterpret_cast<const void*>(r.eax))),
-                    single_text(expected))
-              << label;
+    for (const char* name : {"pstdeas", "pceas"}) {
+      const std::string label = std::string(name) + "(" + std::to_string(channel) + ")";
+      for_each_fp_state(rounding_and_mask_states(), [&](const FpState& st) {
+        uint32_t expected;
+        if (channel == 6) {
+          // 16777215.99609375 needs more than a single's 24 bits.
+          const uint32_t rounded[4] = {0x4B800000u, 0x4B7FFFFFu, 0x4B800000u, 0x4B7FFFFFu};
+          expected = rounded[st.rounding];
+        } else if (channel < 0 || channel > 6) {
+          expected = 0x44424000u;  // 777.0
+        } else {
+          expected = bits(static_cast<float>(fields[channel] / 256.0));  // exact
         }
-      }
+        ArgValues a;
+        a.channel = channel;
+        dll::joystick_counts(true);
+        const ProbeResult r = call(row_of(name), a, st.cw);
+        EXPECT_EQ(dll::joystick_counts().extended, 1u) << label;
+        ASSERT_NE(r.eax, 0u) << label;
+        EXPECT_EQ(single_text(single_bits_at(reinterpret_cast<const void*>(r.eax))),
+                  single_text(expected))
+            << label;
+      });
     }
   }
-  EXPECT_EQ(watch.fp_faults(), 0);
 }
 
 // ---------------------------------------------------------------------------
 // Pointer forms and the per-thread result cell.
-
-using PeadFn = JOYDRV_REGISTER const double* (*)(int32_t);
-using PsadFn = JOYDRV_REGISTER const double* (*)(int32_t, const double*);
-using PstdeadFn = JOYDRV_STDCALL const double* (*)(int32_t);
-using PstdeasFn = JOYDRV_STDCALL const float* (*)(int32_t);
-using PceasFn = JOYDRV_CDECL const float* (*)(int32_t);
 
 TEST_F(PointerForms, OneCellOfEachKindPerThreadEachCallReplacing) {
   FakeJoyState s = {};
   s.axes[0] = 256;  // 1.0
   s.axes[1] = 512;  // 2.0
   dll::set_joystick(s);
-  auto pead = dll::fn<PeadFn>("pead");
-  auto psad = dll::fn<PsadFn>("psad");
-  auto pstdead = dll::fn<PstdeadFn>("pstdead");
-  auto pstdeas = dll::fn<PstdeasFn>("pstdeas");
-  auto pceas = dll::fn<PceasFn>("pceas");
+  auto pead = JOY_FN(pead);
+  auto psad = JOY_FN(psad);
+  auto pstdead = JOY_FN(pstdead);
+  auto pstdeas = JOY_FN(pstdeas);
+  auto pceas = JOY_FN(pceas);
 
   const double* cell = pead(0);
   ASSERT_NE(cell, nullptr);
@@ -621,8 +562,8 @@ TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
   FakeJoyState s = {};
   s.axes[3] = 32767;  // 127.99609375
   dll::set_joystick(s);
-  auto pead = dll::fn<PeadFn>("pead");
-  auto psad = dll::fn<PsadFn>("psad");
+  auto pead = JOY_FN(pead);
+  auto psad = JOY_FN(psad);
 
   // Fed the cell pead returned, psad remembers that reading, then the cell
   // holds its own result.
@@ -645,12 +586,12 @@ TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
 
   // The double is taken as bits: a signalling NaN goes through unchanged
   // with the invalid-operation exception unmasked.
-  FpFaultWatch watch;
+  rel::ExceptionWatch watch;
   double nan;
-  set_bits(nan, kSignallingNan);
+  joydrv::store_bits(nan, kSignallingNan);
   ArgValues a;
   a.pointer = &nan;
-  const ProbeResult r = call(row_of("psad"), a, unmasked(0));
+  const ProbeResult r = call(row_of("psad"), a, kUnmasked);
   ASSERT_NE(r.eax, 0u);
   EXPECT_EQ(bits_at(reinterpret_cast<const void*>(r.eax)), kSignallingNan);
   EXPECT_EQ(remembered(), double_text(kSignallingNan));
@@ -671,11 +612,11 @@ struct Worker {
 // checks each at once, then waits until the main thread has compared.
 DWORD WINAPI pointer_worker(void* arg) {
   Worker* w = static_cast<Worker*>(arg);
-  auto pead = dll::fn<PeadFn>("pead");
-  auto psad = dll::fn<PsadFn>("psad");
-  auto pstdead = dll::fn<PstdeadFn>("pstdead");
-  auto pstdeas = dll::fn<PstdeasFn>("pstdeas");
-  auto pceas = dll::fn<PceasFn>("pceas");
+  auto pead = JOY_FN(pead);
+  auto psad = JOY_FN(psad);
+  auto pstdead = JOY_FN(pstdead);
+  auto pstdeas = JOY_FN(pstdeas);
+  auto pceas = JOY_FN(pceas);
   for (int i = 0; i < 2000; ++i) {
     const double value = w->id * 100000.0 + i;
     const double* d = psad(0, &value);
@@ -700,8 +641,8 @@ TEST_F(PointerForms, ValuesOfOneThreadOutliveCallsInOthers) {
   s.axes[0] = 32767;  // 127.99609375
   s.axes[1] = 65535;  // 255.99609375
   dll::set_joystick(s);
-  const double* mine = dll::fn<PeadFn>("pead")(0);
-  const float* my_single = dll::fn<PstdeasFn>("pstdeas")(1);
+  const double* mine = JOY_FN(pead)(0);
+  const float* my_single = JOY_FN(pstdeas)(1);
   ASSERT_NE(mine, nullptr);
   ASSERT_NE(my_single, nullptr);
 
@@ -736,7 +677,7 @@ TEST_F(PointerForms, ValuesOfOneThreadOutliveCallsInOthers) {
   // Their cells went with them; this thread's stayed.
   EXPECT_EQ(bits_at(mine), bits(127.99609375));
   EXPECT_EQ(single_bits_at(my_single), bits(255.99609375f));
-  EXPECT_EQ(dll::fn<PeadFn>("pead")(1), mine);
+  EXPECT_EQ(JOY_FN(pead)(1), mine);
   for (int i = 0; i < kWorkers; ++i) {
     CloseHandle(threads[i]);
     CloseHandle(ready[i]);

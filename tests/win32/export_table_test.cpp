@@ -9,62 +9,18 @@
 #include <type_traits>
 
 #include "dll_fixture.h"
-#include "export_calls.h"
+#include "export_types.h"
 #include "joydrv32.h"
 
 namespace {
 
-// The function type that a row of the export table describes, built from
-// its family, argument layout and result kind. GCC keeps the calling
-// convention in a function's type, so comparing it with the declaration in
-// joydrv32.h proves at compile time that the header and the table agree.
-template <probe::Result R> struct ResultType;
-template <> struct ResultType<probe::Result::Int> { using type = int32_t; };
-template <> struct ResultType<probe::Result::Dbl> { using type = double; };
-template <> struct ResultType<probe::Result::Sgl> { using type = float; };
-template <> struct ResultType<probe::Result::Name> { using type = const char*; };
-template <> struct ResultType<probe::Result::NumText> { using type = const char*; };
-template <> struct ResultType<probe::Result::DblCell> { using type = const double*; };
-template <> struct ResultType<probe::Result::SglCell> { using type = const float*; };
-
-template <class R, class... A> struct Conventions {
-  using reg = R(JOYDRV_REGISTER*)(A...);
-  using std_ = R(JOYDRV_STDCALL*)(A...);
-  using c = R(JOYDRV_CDECL*)(A...);
-};
-
-template <probe::Family F, class R, class... A> struct PointerType;
-template <class R, class... A> struct PointerType<probe::Family::Register, R, A...> {
-  using type = typename Conventions<R, A...>::reg;
-};
-template <class R, class... A> struct PointerType<probe::Family::Stdcall, R, A...> {
-  using type = typename Conventions<R, A...>::std_;
-};
-template <class R, class... A> struct PointerType<probe::Family::Cdecl, R, A...> {
-  using type = typename Conventions<R, A...>::c;
-};
-
-template <probe::Family F, probe::Args A, class R> struct RowType;
-#define JOY_ROW_ARGS(layout, ...)                                            \
-  template <probe::Family F, class R> struct RowType<F, probe::Args::layout, R> { \
-    using type = typename PointerType<F, R, ##__VA_ARGS__>::type;           \
-  };
-JOY_ROW_ARGS(None)
-JOY_ROW_ARGS(Int, int32_t)
-JOY_ROW_ARGS(IntInt, int32_t, int32_t)
-JOY_ROW_ARGS(IntDbl, int32_t, double)
-JOY_ROW_ARGS(Dbl, double)
-JOY_ROW_ARGS(DblDbl, double, double)
-JOY_ROW_ARGS(IntPtr, int32_t, const double*)
-JOY_ROW_ARGS(IntSgl, int32_t, float)
-JOY_ROW_ARGS(Txt, const char*)
-JOY_ROW_ARGS(TxtTxt, const char*, const char*)
-#undef JOY_ROW_ARGS
-
-#define JOY_CHECK_DECLARATION(name, form, family, args, removed, result, op)  \
-  static_assert(std::is_same_v<decltype(&::name),                           \
-                               RowType<probe::Family::family, probe::Args::args, \
-                                       ResultType<probe::Result::result>::type>::type>, \
+// GCC keeps the calling convention in a function's type, so comparing the
+// type a row describes (export_types.h) with the declaration in joydrv32.h
+// proves at compile time that the header and the table agree.
+#define JOY_CHECK_DECLARATION(name, form, family, args, removed, result, op)           \
+  static_assert(std::is_same_v<decltype(&::name),                                     \
+                               t::row_fn_t<joydrv::Family::family, joydrv::Args::args, \
+                                           joydrv::Result::result>>,                   \
                 "joydrv32.h declares " #name " otherwise than the export table");
 JOY_EXPORTS(JOY_CHECK_DECLARATION)
 #undef JOY_CHECK_DECLARATION
@@ -106,7 +62,7 @@ std::set<std::string> def_exports(const char* path) {
 
 std::set<std::string> table_exports() {
   std::set<std::string> names;
-  for (const auto& e : probe::kExports)
+  for (const auto& e : joydrv::kExports)
     names.insert(e.name);
   return names;
 }
@@ -127,7 +83,7 @@ TEST(ExportTable, DllDefAndTableListTheSameNames) {
 }
 
 TEST(ExportTable, GapNamesAreNotExported) {
-  for (const char* name : probe::kGapNames)
+  for (const char* name : joydrv::kGapNames)
     EXPECT_EQ(dll::symbol(name), nullptr) << name << " must not be exported";
 }
 

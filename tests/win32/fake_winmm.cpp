@@ -1,10 +1,14 @@
 // A stand-in winmm.dll for tests: answers the two joystick queries with
 // scripted values. Loaded instead of the system's through
-// WINEDLLOVERRIDES=winmm=n when it lies beside the test program.
+// WINEDLLOVERRIDES=winmm=n when it lies beside the test program. This
+// module defines the joystick functions that mmsystem.h declares as
+// imports.
+#define _WINMM_
 #include <windows.h>
 #include <mmsystem.h>
 
 #include "fake_winmm.h"
+#include "winmm_records.h"
 
 namespace {
 FakeJoyState g_state;
@@ -21,13 +25,7 @@ MMRESULT WINAPI joyGetPosEx(UINT id, LPJOYINFOEX info) {
       info->dwUpos | info->dwVpos | info->dwPOV)
     ++g_counts.dirty_records;
   if (g_state.fail || id != 0) return JOYERR_UNPLUGGED;
-  info->dwXpos = g_state.axes[0];
-  info->dwYpos = g_state.axes[1];
-  info->dwZpos = g_state.axes[2];
-  info->dwRpos = g_state.axes[3];
-  info->dwUpos = g_state.axes[4];
-  info->dwVpos = g_state.axes[5];
-  info->dwPOV = g_state.axes[6];
+  fill_axes(info, g_state.axes);
   // Fields the driver must ignore get noise.
   info->dwButtons = 0xFFFFFFFFu;
   info->dwButtonNumber = 32;
@@ -39,8 +37,9 @@ MMRESULT WINAPI joyGetPos(UINT id, LPJOYINFO info) {
   InterlockedIncrement(reinterpret_cast<LONG*>(&g_counts.basic));
   if (info->wButtons) ++g_counts.dirty_records;
   if (g_state.fail || id != 0) return JOYERR_UNPLUGGED;
-  info->wXpos = info->wYpos = info->wZpos = 0x5555;
-  info->wButtons = g_state.buttons;
+  // The positions the driver must ignore get noise.
+  static const uint32_t kNoise[3] = {0x5555, 0x5555, 0x5555};
+  fill_basic(info, kNoise, g_state.buttons);
   return JOYERR_NOERROR;
 }
 

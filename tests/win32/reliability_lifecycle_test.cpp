@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "joydrv32.h"
-#include "reliability_support.h"
+#include "bits.h"
+#include "exception_watch.h"
+#include "export_types.h"
+#include "memory_census.h"
 
 namespace {
 
@@ -26,58 +28,39 @@ std::string module_name() {
   return slash == std::string::npos ? g_path : g_path.substr(slash + 1);
 }
 
-// Bit views of a result cell and of a double, read as integers.
-uint64_t bits_at(const void* p) {
-  uint64_t b;
-  std::memcpy(&b, p, 8);
-  return b;
-}
-uint64_t bits_of(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, 8);
-  return b;
-}
+using t::bits;
+using t::bits_at;
+
+// The exports a cycle uses.
+#define JOY_CYCLE_EXPORTS(JOY_USE)                                                 \
+  JOY_USE(crsa) JOY_USE(crsb) JOY_USE(stdrsad) JOY_USE(csa) JOY_USE(stdsad)         \
+  JOY_USE(stdsb) JOY_USE(pead) JOY_USE(psad) JOY_USE(pstdeas) JOY_USE(stdeadstr)   \
+  JOY_USE(csadstr) JOY_USE(csbstr)
 
 // The exports a cycle uses, resolved in one loaded instance.
 struct Driver {
   HMODULE module = nullptr;
-  int32_t(JOYDRV_CDECL* crsa)(int32_t) = nullptr;
-  int32_t(JOYDRV_CDECL* crsb)(int32_t) = nullptr;
-  double(JOYDRV_STDCALL* stdrsad)(int32_t) = nullptr;
-  int32_t(JOYDRV_CDECL* csa)(int32_t, int32_t) = nullptr;
-  double(JOYDRV_STDCALL* stdsad)(int32_t, double) = nullptr;
-  int32_t(JOYDRV_STDCALL* stdsb)(int32_t, int32_t) = nullptr;
-  const double*(JOYDRV_REGISTER* pead)(int32_t) = nullptr;
-  const double*(JOYDRV_REGISTER* psad)(int32_t, const double*) = nullptr;
-  const float*(JOYDRV_STDCALL* pstdeas)(int32_t) = nullptr;
-  const char*(JOYDRV_STDCALL* stdeadstr)(const char*) = nullptr;
-  const char*(JOYDRV_CDECL* csadstr)(const char*, const char*) = nullptr;
-  const char*(JOYDRV_CDECL* csbstr)(const char*, const char*) = nullptr;
+#define JOY_MEMBER(name) JOY_FN_TYPE(name) name = nullptr;
+  JOY_CYCLE_EXPORTS(JOY_MEMBER)
+#undef JOY_MEMBER
+  // Tells whether every export was found.
+  bool complete() const {
+#define JOY_FOUND(name) &&name != nullptr
+    return true JOY_CYCLE_EXPORTS(JOY_FOUND);
+#undef JOY_FOUND
+  }
 };
-
-// Looks an export up in one loaded instance.
-template <typename F>
-void resolve(HMODULE m, const char* name, F& f) {
-  f = reinterpret_cast<F>(GetProcAddress(m, name));
-}
 
 // Loads the DLL and resolves the exports; module is null on failure.
 Driver load_driver() {
   Driver d;
   d.module = LoadLibraryA(g_path.c_str());
   if (d.module == nullptr) return d;
-  resolve(d.module, "crsa", d.crsa);
-  resolve(d.module, "crsb", d.crsb);
-  resolve(d.module, "stdrsad", d.stdrsad);
-  resolve(d.module, "csa", d.csa);
-  resolve(d.module, "stdsad", d.stdsad);
-  resolve(d.module, "stdsb", d.stdsb);
-  resolve(d.module, "pead", d.pead);
-  resolve(d.module, "psad", d.psad);
-  resolve(d.module, "pstdeas", d.pstdeas);
-  resolve(d.module, "stdeadstr", d.stdeadstr);
-  resolve(d.module, "csadstr", d.csadstr);
-  resolve(d.module, "csbstr", d.csbstr);
+#define JOY_RESOLVE(name)                              \
+  d.name = reinterpret_cast<JOY_FN_TYPE(name)>(         \
+      reinterpret_cast<void*>(GetProcAddress(d.module, #name)));
+  JOY_CYCLE_EXPORTS(JOY_RESOLVE)
+#undef JOY_RESOLVE
   return d;
 }
 
@@ -86,11 +69,8 @@ Driver load_driver() {
 int use_per_thread_forms(const Driver& d, double value) {
   int wrong = 0;
   if (bits_at(d.pead(0)) != 0) ++wrong;
-  if (bits_at(d.psad(1, &value)) != bits_of(-777.0)) ++wrong;
-  const float* single = d.pstdeas(7);
-  float got;
-  std::memcpy(&got, single, 4);
-  if (got != 777.0f) ++wrong;
+  if (bits_at(d.psad(1, &value)) != bits(-777.0)) ++wrong;
+  if (t::single_bits_at(d.pstdeas(7)) != bits(777.0f)) ++wrong;
   if (std::strcmp(d.stdeadstr("9"), " 7.77000000000000E+002") != 0) ++wrong;
   if (std::strcmp(d.csbstr("4", "1"), "-7.77000000000000E+002") != 0) ++wrong;
   return wrong;
@@ -169,8 +149,7 @@ std::string cycle(int n, const std::vector<HANDLE>& heaps_before, const Preferre
   if (taken != nullptr && reserved == nullptr) return "could not take the preferred base";
   Driver d = load_driver();
   if (d.module == nullptr) return "LoadLibrary failed";
-  if (!d.crsa || !d.crsb || !d.stdrsad || !d.csa || !d.stdsad || !d.stdsb || !d.pead ||
-      !d.psad || !d.pstdeas || !d.stdeadstr || !d.csadstr || !d.csbstr) {
+  if (!d.complete()) {
     FreeLibrary(d.module);
     return "an export is missing";
   }
@@ -180,7 +159,7 @@ std::string cycle(int n, const std::vector<HANDLE>& heaps_before, const Preferre
   // 1. The remembered outputs start from zero on every load.
   std::string wrong;
   if (d.crsa(0) != 0) wrong += " analog integer";
-  if (bits_of(d.stdrsad(0)) != 0) wrong += " analog double";
+  if (bits(d.stdrsad(0)) != 0) wrong += " analog double";
   for (int32_t relay = 0; relay < 4; ++relay)
     if (d.crsb(relay) != 0) wrong += " relay " + std::to_string(relay);
 
@@ -192,7 +171,7 @@ std::string cycle(int n, const std::vector<HANDLE>& heaps_before, const Preferre
   d.psad(0, &value);
   d.csadstr("0", "7.5");
   d.csbstr("2", "0");
-  if (d.crsa(0) != ((1000 + n) & 0xFFFF) || bits_of(d.stdrsad(0)) != bits_of(7.5) ||
+  if (d.crsa(0) != ((1000 + n) & 0xFFFF) || bits(d.stdrsad(0)) != bits(7.5) ||
       d.crsb(0) != 1 || d.crsb(2) != 0)
     wrong += " (a write did not stick)";
 
@@ -253,14 +232,12 @@ TEST(LoadCycles, AThousandReloadsStartFromZeroAndLeaveNothing) {
   EXPECT_EQ(failed, 0) << "failed cycles";
   EXPECT_EQ(watch.fp_faults(), 0);
   EXPECT_EQ(blocks_after.blocks, blocks_before.blocks) << "blocks left in the process's heaps";
-  const rel::PrivateMemory growth = memory_after - memory_before;
-  ASSERT_GE(memory_before.commit_charge, 0) << "no commit charge figure";
-  const std::string figures = rel::expect_bounded_growth(memory_before, memory_after);
-  std::printf("1000 load cycles (500 at another base) in %llu ms: %s; heap blocks %ld -> %ld\n",
-              static_cast<unsigned long long>(elapsed), figures.c_str(), blocks_before.blocks,
-              blocks_after.blocks);
-  RecordProperty("commit_charge_growth", static_cast<int>(growth.commit_charge));
-  RecordProperty("committed_pages_growth", static_cast<int>(growth.committed_pages));
+  char what[80], details[80];
+  std::snprintf(what, sizeof what, "1000 load cycles (500 at another base) in %llu ms",
+                static_cast<unsigned long long>(elapsed));
+  std::snprintf(details, sizeof details, "; heap blocks %ld -> %ld", blocks_before.blocks,
+                blocks_after.blocks);
+  rel::report_bounded_growth(memory_before, memory_after, what, details);
 }
 
 // Unloads the DLL while threads that used its per-thread forms still run;
@@ -328,9 +305,11 @@ TEST(UnloadWithLiveThreads, ThreadsEndSafelyAfterTheDriverIsGone) {
   const rel::HeapCensus blocks_after = rel::census_of_all_heaps();
   EXPECT_EQ(watch.fp_faults(), 0);
   EXPECT_EQ(blocks_after.blocks, blocks_before.blocks) << "blocks left in the process's heaps";
-  const std::string figures = rel::expect_bounded_growth(memory_before, memory_after);
-  std::printf("%d unloads under %d live threads: %s; heap blocks %ld -> %ld\n", kRounds - 4,
-              kThreads, figures.c_str(), blocks_before.blocks, blocks_after.blocks);
+  char run[80], details[80];
+  std::snprintf(run, sizeof run, "%d unloads under %d live threads", kRounds - 4, kThreads);
+  std::snprintf(details, sizeof details, "; heap blocks %ld -> %ld", blocks_before.blocks,
+                blocks_after.blocks);
+  rel::report_bounded_growth(memory_before, memory_after, run, details);
 }
 
 // A host that has used up every TLS slot still loads the driver, and the

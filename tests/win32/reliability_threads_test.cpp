@@ -11,52 +11,55 @@
 #include <vector>
 
 #include "dll_fixture.h"
-#include "joydrv32.h"
-#include "reliability_support.h"
-#include "test_support.h"
+#include "exception_watch.h"
+#include "memory_census.h"
+#include "probe_calls.h"
+#include "typed_calls.h"
 
 namespace {
 
-using PeadFn = JOYDRV_REGISTER const double* (*)(int32_t);
-using PsadFn = JOYDRV_REGISTER const double* (*)(int32_t, const double*);
-using PstdeadFn = JOYDRV_STDCALL const double* (*)(int32_t);
-using PstdeasFn = JOYDRV_STDCALL const float* (*)(int32_t);
-using PceasFn = JOYDRV_CDECL const float* (*)(int32_t);
-using StdText1 = JOYDRV_STDCALL const char* (*)(const char*);
-using StdText2 = JOYDRV_STDCALL const char* (*)(const char*, const char*);
-using CText1 = JOYDRV_CDECL const char* (*)(const char*);
-using CText2 = JOYDRV_CDECL const char* (*)(const char*, const char*);
-
-// The pointer and text forms, looked up once.
-struct Forms {
-  PeadFn pead = dll::fn<PeadFn>("pead");
-  PsadFn psad = dll::fn<PsadFn>("psad");
-  PstdeadFn pstdead = dll::fn<PstdeadFn>("pstdead");
-  PstdeasFn pstdeas = dll::fn<PstdeasFn>("pstdeas");
-  PceasFn pceas = dll::fn<PceasFn>("pceas");
-  StdText1 stdeadstr = dll::fn<StdText1>("stdeadstr");
-  CText1 ceadstr = dll::fn<CText1>("ceadstr");
-  StdText2 stdsadstr = dll::fn<StdText2>("stdsadstr");
-  CText2 csadstr = dll::fn<CText2>("csadstr");
-  StdText1 stdebstr = dll::fn<StdText1>("stdebstr");
-  CText1 cebstr = dll::fn<CText1>("cebstr");
-  StdText2 stdsbstr = dll::fn<StdText2>("stdsbstr");
-  CText2 csbstr = dll::fn<CText2>("csbstr");
-  StdText1 stdneadstr = dll::fn<StdText1>("stdneadstr");
-  CText1 cneadstr = dll::fn<CText1>("cneadstr");
-  StdText1 stdnsadstr = dll::fn<StdText1>("stdnsadstr");
-  CText1 cnsadstr = dll::fn<CText1>("cnsadstr");
-  StdText1 stdnebstr = dll::fn<StdText1>("stdnebstr");
-  CText1 cnebstr = dll::fn<CText1>("cnebstr");
-  StdText1 stdnsbstr = dll::fn<StdText1>("stdnsbstr");
-  CText1 cnsbstr = dll::fn<CText1>("cnsbstr");
-};
-
+using joydrv::ExportInfo;
+using joydrv::Form;
+using t::bits;
 using t::bits_at;
 using t::single_bits_at;
-// Bits of values, read as integers.
-uint64_t bits_of(double d) { return t::bits(d); }
-uint32_t bits_of(float f) { return t::bits(f); }
+
+// Tells whether an export gives its result in the thread's cell or buffer.
+constexpr bool per_thread(const ExportInfo& e) {
+  return e.form == Form::Pointer || e.form == Form::Text;
+}
+
+constexpr int count_per_thread_forms() {
+  int n = 0;
+  for (const ExportInfo& e : joydrv::kExports) n += per_thread(e) ? 1 : 0;
+  return n;
+}
+constexpr int kPerThreadForms = count_per_thread_forms();
+
+// The pointer and text forms, looked up once: every row with its function,
+// and those the tests call by name, typed by their rows.
+struct Forms {
+  Forms() {
+    int n = 0;
+    for (const ExportInfo& e : joydrv::kExports)
+      if (per_thread(e)) {
+        rows[n] = &e;
+        functions[n++] = dll::symbol(e.name);
+      }
+  }
+  const ExportInfo* rows[kPerThreadForms];
+  const void* functions[kPerThreadForms];
+  JOY_FN_TYPE(pead) pead = JOY_FN(pead);
+  JOY_FN_TYPE(psad) psad = JOY_FN(psad);
+  JOY_FN_TYPE(pstdead) pstdead = JOY_FN(pstdead);
+  JOY_FN_TYPE(pstdeas) pstdeas = JOY_FN(pstdeas);
+  JOY_FN_TYPE(pceas) pceas = JOY_FN(pceas);
+  JOY_FN_TYPE(stdeadstr) stdeadstr = JOY_FN(stdeadstr);
+  JOY_FN_TYPE(ceadstr) ceadstr = JOY_FN(ceadstr);
+  JOY_FN_TYPE(csadstr) csadstr = JOY_FN(csadstr);
+  JOY_FN_TYPE(stdsbstr) stdsbstr = JOY_FN(stdsbstr);
+  JOY_FN_TYPE(csbstr) csbstr = JOY_FN(csbstr);
+};
 
 // Axis n reads (n + 1) * 1000, exact as a double and as a single.
 FakeJoyState thread_joystick() {
@@ -121,12 +124,12 @@ DWORD WINAPI run_forms(void* arg) {
     const double* d;
     uint64_t want_d;
     switch (round % 3) {
-      case 0: d = f.psad(0, &w->values[k]); want_d = bits_of(w->values[k]); break;
-      case 1: d = f.pead(channel); want_d = bits_of(axis_value(channel)); break;
-      default: d = f.pstdead(channel); want_d = bits_of(axis_value(channel)); break;
+      case 0: d = f.psad(0, &w->values[k]); want_d = bits(w->values[k]); break;
+      case 1: d = f.pead(channel); want_d = bits(axis_value(channel)); break;
+      default: d = f.pstdead(channel); want_d = bits(axis_value(channel)); break;
     }
     const float* s = (round & 1) ? f.pstdeas(channel) : f.pceas(channel);
-    const uint32_t want_s = bits_of(static_cast<float>(axis_value(channel)));
+    const uint32_t want_s = bits(static_cast<float>(axis_value(channel)));
     // A number text of the thread's own value, through a relay or the
     // analog output, or of its channel's reading.
     const char* t;
@@ -214,10 +217,10 @@ DWORD WINAPI call_forms_once(void*) {
   const Forms f;
   DWORD wrong = 0;
   const double value = 2.5;
-  if (bits_at(f.pead(1)) != bits_of(axis_value(1))) ++wrong;
-  if (bits_at(f.psad(0, &value)) != bits_of(2.5)) ++wrong;
-  if (single_bits_at(f.pstdeas(2)) != bits_of(static_cast<float>(axis_value(2)))) ++wrong;
-  if (single_bits_at(f.pceas(9)) != bits_of(777.0f)) ++wrong;
+  if (bits_at(f.pead(1)) != bits(axis_value(1))) ++wrong;
+  if (bits_at(f.psad(0, &value)) != bits(2.5)) ++wrong;
+  if (single_bits_at(f.pstdeas(2)) != bits(static_cast<float>(axis_value(2)))) ++wrong;
+  if (single_bits_at(f.pceas(9)) != bits(777.0f)) ++wrong;
   if (std::strcmp(f.stdeadstr("1"), " 2.00000000000000E+003") != 0) ++wrong;
   if (std::strcmp(f.csadstr("0", "2.5"), " 2.50000000000000E+000") != 0) ++wrong;
   return wrong;
@@ -258,14 +261,11 @@ TEST(Threads, TenThousandThreadsOneAfterAnotherLeaveNothingBehind) {
 
   EXPECT_EQ(blocks_after.blocks, blocks_before.blocks) << "blocks of ended threads left in the driver's heap";
   EXPECT_EQ(blocks_after.bytes, blocks_before.bytes);
-  const rel::PrivateMemory growth = memory_after - memory_before;
-  ASSERT_GE(memory_before.commit_charge, 0) << "no commit charge figure";
-  const std::string figures = rel::expect_bounded_growth(memory_before, memory_after);
-  std::printf("10000 threads in %llu ms: %s; driver heap %ld blocks before and %ld after\n",
-              static_cast<unsigned long long>(elapsed), figures.c_str(), blocks_before.blocks,
-              blocks_after.blocks);
-  RecordProperty("commit_charge_growth", static_cast<int>(growth.commit_charge));
-  RecordProperty("committed_pages_growth", static_cast<int>(growth.committed_pages));
+  char run[80], details[120];
+  std::snprintf(run, sizeof run, "10000 threads in %llu ms", static_cast<unsigned long long>(elapsed));
+  std::snprintf(details, sizeof details, "; driver heap %ld blocks before and %ld after",
+                blocks_before.blocks, blocks_after.blocks);
+  rel::report_bounded_growth(memory_before, memory_after, run, details);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,31 +280,32 @@ struct AllocationRun {
   DWORD last_error = 0;
 };
 
-// The host's last error, which the first call's allocation may not change.
-constexpr DWORD kHostsLastError = 0x2A0C0DE5;
-
 // Makes every pointer- and text-form call with many arguments, a thousand
-// times over.
+// times over, without allocating: the first parameter of each form's layout
+// runs through a list of channels or texts, the second takes the round's
+// address of a double or value text.
 long call_every_form(const Forms& f) {
-  const double values[] = {0.0, -1.5, 1e300};
-  const char* const texts[] = {"0", "9", "-1", "2.5", "1e400", "x", nullptr};
+  static const double values[] = {0.0, -1.5, 1e300};
+  static const char* const texts[] = {"0", "9", "-1", "2.5", "1e400", "x", nullptr};
+  static const int32_t channels[] = {0, 1, 6, 7, -1};
+  constexpr int kTexts = sizeof texts / sizeof texts[0];
+  constexpr int kChannels = sizeof channels / sizeof channels[0];
   long calls = 0;
   for (int round = 0; round < 1000; ++round) {
-    for (int32_t ch : {0, 1, 6, 7, -1}) {
-      f.pead(ch);
-      f.psad(ch, &values[round % 3]);
-      f.pstdead(ch);
-      f.pstdeas(ch);
-      f.pceas(ch);
-      calls += 5;
-    }
-    for (const char* a : texts) {
-      f.stdeadstr(a); f.ceadstr(a); f.stdebstr(a); f.cebstr(a);
-      f.stdsadstr(a, texts[round % 7]); f.csadstr(a, texts[round % 7]);
-      f.stdsbstr(a, texts[round % 7]); f.csbstr(a, texts[round % 7]);
-      f.stdneadstr(a); f.cneadstr(a); f.stdnsadstr(a); f.cnsadstr(a);
-      f.stdnebstr(a); f.cnebstr(a); f.stdnsbstr(a); f.cnsbstr(a);
-      calls += 16;
+    for (int i = 0; i < kPerThreadForms; ++i) {
+      const ExportInfo& e = *f.rows[i];
+      probe::ArgValues a;
+      a.pointer = &values[round % 3];
+      a.value_text = texts[round % kTexts];
+      const bool by_text = joydrv::layout_of(e.args).params[0] == joydrv::Param::ChannelText;
+      for (int k = 0; k < (by_text ? kTexts : kChannels); ++k) {
+        if (by_text)
+          a.text = texts[k];
+        else
+          a.channel = channels[k];
+        t::call_typed(e, f.functions[i], a);
+        ++calls;
+      }
     }
   }
   return calls;
@@ -316,7 +317,7 @@ DWORD WINAPI count_allocations(void* arg) {
   const Forms f;
   run->driver_before = rel::census_of(run->heap);
   // The first call allocates; the host's last error stays what it was.
-  SetLastError(kHostsLastError);
+  SetLastError(t::kHostsLastError);
   if (run->text_first)
     f.stdeadstr("0");
   else
@@ -345,7 +346,7 @@ TEST(Allocation, AThreadsFirstCallTakesOneBlockAndLaterCallsNone) {
     CloseHandle(h);
     const rel::HeapCensus ended = rel::census_of(heap);
     EXPECT_EQ(run.driver_after_first.blocks, run.driver_before.blocks + 1) << label;
-    EXPECT_EQ(run.last_error, kHostsLastError) << label << ": the first call changed the last error";
+    EXPECT_EQ(run.last_error, t::kHostsLastError) << label << ": the first call changed the last error";
     EXPECT_EQ(run.driver_after_calls, run.driver_after_first)
         << label << ": the driver's heap changed during " << run.calls << " calls";
     EXPECT_EQ(run.all_after_calls, run.all_after_first)

@@ -5,17 +5,11 @@
 #include <string>
 
 #include "dll_fixture.h"
-#include "probe_support.h"
-#include "test_support.h"
+#include "fp_states.h"
 
 namespace {
 
 using namespace t;
-
-using Str1 = const char*(JOYDRV_STDCALL*)(const char*);
-using Str2 = const char*(JOYDRV_STDCALL*)(const char*, const char*);
-using CStr1 = const char*(JOYDRV_CDECL*)(const char*);
-using CStr2 = const char*(JOYDRV_CDECL*)(const char*, const char*);
 
 FakeJoyState joystick_with(uint32_t axis_field, uint32_t buttons) {
   FakeJoyState s = {};
@@ -26,14 +20,14 @@ FakeJoyState joystick_with(uint32_t axis_field, uint32_t buttons) {
 
 TEST(TextForms, ValueFormsThroughTheExports) {
   dll::set_joystick(joystick_with(32767, 0x0008));
-  auto stdeadstr = dll::fn<Str1>("stdeadstr");
-  auto ceadstr = dll::fn<CStr1>("ceadstr");
-  auto csadstr = dll::fn<CStr2>("csadstr");
-  auto stdsadstr = dll::fn<Str2>("stdsadstr");
-  auto cebstr = dll::fn<CStr1>("cebstr");
-  auto stdsbstr = dll::fn<Str2>("stdsbstr");
-  auto rsad = dll::fn<RegDbl>("rsad");
-  auto rsb = dll::fn<RegInt>("rsb");
+  auto stdeadstr = JOY_FN(stdeadstr);
+  auto ceadstr = JOY_FN(ceadstr);
+  auto csadstr = JOY_FN(csadstr);
+  auto stdsadstr = JOY_FN(stdsadstr);
+  auto cebstr = JOY_FN(cebstr);
+  auto stdsbstr = JOY_FN(stdsbstr);
+  auto rsad = JOY_FN(rsad);
+  auto rsb = JOY_FN(rsb);
 
   struct Row { const char* label; std::string got; const char* expected; };
   const Row rows[] = {
@@ -60,21 +54,21 @@ TEST(TextForms, ValueFormsThroughTheExports) {
 }
 
 TEST(TextForms, NameFormsPassTheNameOn) {
-  auto stdnsadstr = dll::fn<Str1>("stdnsadstr");
-  auto cneadstr = dll::fn<CStr1>("cneadstr");
-  auto stdnebstr = dll::fn<Str1>("stdnebstr");
-  auto cnsbstr = dll::fn<CStr1>("cnsbstr");
+  auto stdnsadstr = JOY_FN(stdnsadstr);
+  auto cneadstr = JOY_FN(cneadstr);
+  auto stdnebstr = JOY_FN(stdnebstr);
+  auto cnsbstr = JOY_FN(cnsbstr);
   EXPECT_STREQ(stdnsadstr("0"), "SA fictive");
-  EXPECT_EQ(stdnsadstr("0"), dll::fn<RegName>("nsad")(0));
+  EXPECT_EQ(stdnsadstr("0"), JOY_FN(nsad)(0));
   const char* empty = stdnsadstr("1");
   ASSERT_NE(empty, nullptr);
   EXPECT_STREQ(empty, "");
-  EXPECT_EQ(empty, dll::fn<RegName>("nea")(7));
-  EXPECT_EQ(cneadstr("6"), dll::fn<RegName>("nead")(6));
-  EXPECT_EQ(stdnebstr("9"), dll::fn<RegName>("neb")(9));
-  EXPECT_EQ(cnsbstr("3"), dll::fn<RegName>("nsb")(3));
+  EXPECT_EQ(empty, JOY_FN(nea)(7));
+  EXPECT_EQ(cneadstr("6"), JOY_FN(nead)(6));
+  EXPECT_EQ(stdnebstr("9"), JOY_FN(neb)(9));
+  EXPECT_EQ(cnsbstr("3"), JOY_FN(nsb)(3));
   // A name form leaves the thread's number text alone.
-  const char* text = dll::fn<Str1>("stdeadstr")("9");
+  const char* text = JOY_FN(stdeadstr)("9");
   const std::string before = text;
   stdnsadstr("0");
   cnsbstr("2");
@@ -82,7 +76,7 @@ TEST(TextForms, NameFormsPassTheNameOn) {
 }
 
 struct OtherThread {
-  Str1 read;
+  JOY_FN_TYPE(stdeadstr) read;
   const char* text;
 };
 
@@ -94,9 +88,9 @@ DWORD WINAPI read_in_other_thread(void* p) {
 
 TEST(TextForms, OneBufferPerThreadAndArgumentsReadFirst) {
   dll::set_joystick(joystick_with(512, 0));
-  auto stdeadstr = dll::fn<Str1>("stdeadstr");
-  auto csadstr = dll::fn<CStr2>("csadstr");
-  auto rsad = dll::fn<RegDbl>("rsad");
+  auto stdeadstr = JOY_FN(stdeadstr);
+  auto csadstr = JOY_FN(csadstr);
+  auto rsad = JOY_FN(rsad);
   const char* first = stdeadstr("0");
   EXPECT_STREQ(first, " 2.00000000000000E+000");
   // The previous result fed straight back as the value argument.
@@ -116,11 +110,6 @@ TEST(TextForms, OneBufferPerThreadAndArgumentsReadFirst) {
   EXPECT_STREQ(first, " 7.77000000000000E+002");
 }
 
-// x87 control word from precision control, rounding control and mask bits.
-uint16_t control_word(int pc, int rc, uint16_t masks) {
-  return static_cast<uint16_t>(0x40 | masks | pc << 8 | rc << 10);
-}
-
 TEST(TextForms, SameTextsInEveryFloatingPointState) {
   dll::set_joystick(joystick_with(4294967295u, 0x0001));
   struct Call { const char* name; const char* a; const char* b; };
@@ -134,24 +123,20 @@ TEST(TextForms, SameTextsInEveryFloatingPointState) {
       {"csadstr", "0", "999999999999999.5"}, {"csadstr", "0", "2.5e-10"},
       {"stdsbstr", "2", "1"},             {"stdsbstr", "0", "1e300"},
       {"stdebstr", "0", nullptr},          {"stdsadstr", "1e300", "5"}};
-  const uint16_t kAllMasked = 0x3F;
-  const uint16_t kTrapping = 0x32;  // invalid, zero-divide, overflow unmasked
   for (const Call& c : calls) {
     probe::ArgValues a;
     a.text = c.a;
     a.value_text = c.b;
-    const ProbeResult ref = probe_export(c.name, a, control_word(3, 0, kAllMasked));
+    const ProbeResult ref = dll::probe_export(c.name, a, kCw64);
     const std::string expected = reinterpret_cast<const char*>(ref.eax);
-    for (int pc : {0, 2, 3})
-      for (int rc = 0; rc < 4; ++rc)
-        for (uint16_t masks : {kAllMasked, kTrapping}) {
-          const uint16_t cw = control_word(pc, rc, masks);
-          const ProbeResult r = probe_export(c.name, a, cw);
-          EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.eax)), expected)
-              << c.name << "(" << c.a << ", " << (c.b ? c.b : "") << ") cw "
-              << std::hex << cw;
-          EXPECT_EQ(r.control_word_after & 0xFFFF, cw) << c.name << " " << c.a;
-        }
+    const std::string label = std::string(c.name) + "(" + c.a + ", " + (c.b ? c.b : "") + ")";
+    // Every precision and rounding mode, with the exceptions masked or all
+    // but precision unmasked.
+    for_each_fp_state(every_fp_state(), [&](const FpState& s) {
+      const ProbeResult r = dll::probe_export(c.name, a, s.cw);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.eax)), expected) << label;
+      EXPECT_EQ(r.control_word_after & 0xFFFF, s.cw) << label;
+    });
   }
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "../common/export_types.h"
 #include "joydrv32.h"
 #include "platform/sim_joystick.h"
 
@@ -107,9 +108,8 @@ struct SimDriver {
 TEST(SimulatedDriver, SaysItIsSimulated) {
   SimDriver d;
   ASSERT_NE(d.module, nullptr);
-  using Text = const char*(JOYDRV_STDCALL*)();
-  EXPECT_NE(std::strstr(d.fn<Text>("stdtitre")(), "simule"), nullptr);
-  EXPECT_NE(std::strstr(d.fn<Text>("stddetail")(), "simule"), nullptr);
+  EXPECT_NE(std::strstr(d.fn<JOY_FN_TYPE(stdtitre)>("stdtitre")(), "simule"), nullptr);
+  EXPECT_NE(std::strstr(d.fn<JOY_FN_TYPE(stddetail)>("stddetail")(), "simule"), nullptr);
 }
 
 // Readings come from the clock at each call: the X axis moves within a few
@@ -118,10 +118,8 @@ TEST(SimulatedDriver, SaysItIsSimulated) {
 TEST(SimulatedDriver, EveryCallIsAFreshSample) {
   SimDriver d;
   ASSERT_NE(d.module, nullptr);
-  using Dbl = double(JOYDRV_STDCALL*)(int32_t);
-  using Int = int32_t(JOYDRV_STDCALL*)(int32_t);
-  const Dbl ead = d.fn<Dbl>("stdead");
-  const Int eb = d.fn<Int>("stdeb");
+  const auto ead = d.fn<JOY_FN_TYPE(stdead)>("stdead");
+  const auto eb = d.fn<JOY_FN_TYPE(stdeb)>("stdeb");
   std::set<double> x_values;
   std::set<int32_t> lit;
   const std::set<double> hat_positions = {0.0, 9000 / 256.0, 18000 / 256.0,
@@ -161,7 +159,6 @@ std::string version_string(const std::string& file, const char* key) {
 }
 
 TEST(VersionResource, EveryBinaryCarriesOne) {
-  using Text = const char*(JOYDRV_STDCALL*)();
   struct Row {
     const char* file;
     bool driver;
@@ -178,7 +175,7 @@ TEST(VersionResource, EveryBinaryCarriesOne) {
       // A driver describes itself with its own detail text.
       HMODULE m = LoadLibraryA(path.c_str());
       ASSERT_NE(m, nullptr) << r.file;
-      const Text detail = reinterpret_cast<Text>(
+      const auto detail = reinterpret_cast<JOY_FN_TYPE(stddetail)>(
           reinterpret_cast<void*>(GetProcAddress(m, "stddetail")));
       ASSERT_NE(detail, nullptr) << r.file;
       EXPECT_EQ(description, detail()) << r.file;

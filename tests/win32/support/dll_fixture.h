@@ -1,0 +1,59 @@
+// The shipped DLL under test, loaded once by the test program's main, and
+// the joystick test double that answers its queries.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "bits.h"
+#include "export_calls.h"
+#include "export_types.h"
+#include "fake_winmm.h"
+#include "fp_states.h"
+
+namespace dll {
+
+// Loads the driver and finds the test double it imported; returns what
+// went wrong, or an empty text.
+std::string load(const char* path);
+
+// Returns the driver module.
+HMODULE module();
+
+// Returns the export of that name, or null.
+const void* symbol(const char* name);
+
+// Returns the export as a typed function pointer, or null.
+template <typename F>
+F fn(const char* name) {
+  return reinterpret_cast<F>(const_cast<void*>(symbol(name)));
+}
+
+// Calls an export through the probe as its family's host would; fails the
+// caller's test, at the caller's line, if it is not exported.
+ProbeResult probe_export(const joydrv::ExportInfo& e, const probe::ArgValues& a,
+                  uint16_t control_word = t::kCw64, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
+ProbeResult probe_export(const char* name, const probe::ArgValues& a, uint16_t control_word = t::kCw64,
+                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
+
+// Scripts the joystick: axes X Y Z R U V hat, then the button word.
+void set_joystick(const FakeJoyState& state);
+
+// Returns the query counts and record checks, optionally resetting them.
+FakeJoyCounts joystick_counts(bool reset = true);
+
+// What the remembered outputs read right after the load, before any test.
+struct LoadState {
+  int32_t rsa;
+  uint64_t rsad_bits;
+  int32_t rsb[4];
+};
+const LoadState& load_state();
+
+}  // namespace dll
+
+// The export of that name from the driver under test, typed by its row.
+#define JOY_FN(name) ::dll::fn<JOY_FN_TYPE(name)>(#name)

@@ -1,0 +1,91 @@
+#include "exception_watch.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace rel {
+
+const char* volatile g_current_call = "(no driver call)";
+
+namespace {
+
+LONG g_fp_faults = 0;
+
+// Tells whether an exception code is a floating-point fault or trap.
+bool is_fp_fault(DWORD code) {
+  switch (code) {
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case EXCEPTION_FLT_UNDERFLOW:
+    case 0xC00002B4:  // multiple faults
+    case 0xC00002B5:  // multiple traps
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Tells whether an exception code ends a program that does not handle it.
+bool is_fatal(DWORD code) {
+  switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_STACK_OVERFLOW:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Counts a floating-point fault and lets the faulting instruction run again
+// with every exception masked and the pending flags cleared; reports a
+// fatal exception with the call in progress.
+LONG CALLBACK watch_exception(EXCEPTION_POINTERS* info) {
+  const DWORD code = info->ExceptionRecord->ExceptionCode;
+  if (is_fatal(code)) {
+    std::fprintf(stderr, "exception %08lx at %p (address %p) during %s\n",
+                 static_cast<unsigned long>(code), info->ExceptionRecord->ExceptionAddress,
+                 info->ExceptionRecord->NumberParameters > 1
+                     ? reinterpret_cast<void*>(info->ExceptionRecord->ExceptionInformation[1])
+                     : nullptr,
+                 g_current_call);
+    std::fflush(stderr);
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  if (!is_fp_fault(code)) return EXCEPTION_CONTINUE_SEARCH;
+  InterlockedIncrement(&g_fp_faults);
+  CONTEXT* c = info->ContextRecord;
+  c->FloatSave.ControlWord |= 0x3F;
+  c->FloatSave.StatusWord &= ~0x80FFu;
+  // The FXSAVE image holds the same words (control at byte 0, status at
+  // byte 2); the system may restore the x87 from it instead.
+  if ((c->ContextFlags & CONTEXT_EXTENDED_REGISTERS) == CONTEXT_EXTENDED_REGISTERS) {
+    WORD words[2];
+    std::memcpy(words, c->ExtendedRegisters, sizeof words);
+    words[0] |= 0x3F;
+    words[1] &= static_cast<WORD>(~0x80FFu);
+    std::memcpy(c->ExtendedRegisters, words, sizeof words);
+  }
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+long faults_so_far() { return InterlockedCompareExchange(&g_fp_faults, 0, 0); }
+
+}  // namespace
+
+ExceptionWatch::ExceptionWatch()
+    : handler_(AddVectoredExceptionHandler(1, watch_exception)), start_(faults_so_far()) {}
+
+ExceptionWatch::~ExceptionWatch() { RemoveVectoredExceptionHandler(handler_); }
+
+long ExceptionWatch::fp_faults() const { return faults_so_far() - start_; }
+
+}  // namespace rel

@@ -1,0 +1,31 @@
+// A watch for exceptions raised inside driver calls: floating-point faults
+// are counted and the faulting instruction runs again with every exception
+// masked, so that a fault shows as a failed check; a fatal exception is
+// reported with the call in progress before the program ends.
+#pragma once
+
+#include <windows.h>
+
+namespace rel {
+
+// What the calling thread is doing, shown when a fatal exception ends the
+// program; set by the single thread that drives the probe.
+extern const char* volatile g_current_call;
+
+// Watches every thread for exceptions while it lives. Watches may nest:
+// each counts the faults raised since it began.
+class ExceptionWatch {
+ public:
+  ExceptionWatch();
+  ~ExceptionWatch();
+  ExceptionWatch(const ExceptionWatch&) = delete;
+  ExceptionWatch& operator=(const ExceptionWatch&) = delete;
+  // Returns the floating-point faults counted since this watch began.
+  long fp_faults() const;
+
+ private:
+  void* handler_;
+  long start_;
+};
+
+}  // namespace rel

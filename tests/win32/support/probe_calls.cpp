@@ -1,0 +1,141 @@
+#include "probe_calls.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "abi/x86.h"
+
+namespace t {
+
+using joydrv::CoreOp;
+using joydrv::OutputUse;
+using joydrv::Result;
+
+ProbeResult probe_row(const ExportInfo& e, const void* function, const probe::ArgValues& a,
+                      uint16_t control_word) {
+  const ProbeCall c = probe::make_call(e, function, a, control_word);
+  ProbeResult r = {};
+  probe_call(&c, &r);
+  return r;
+}
+
+std::string ext_of_double(uint64_t bits) {
+  const joydrv::abi::Ext80Bits w = joydrv::abi::widen_double(bits);
+  return std::string(reinterpret_cast<const char*>(&w), 10);
+}
+
+std::string ext_of_single(uint32_t bits) {
+  const joydrv::abi::Ext80Bits w = joydrv::abi::widen_single(bits);
+  return std::string(reinterpret_cast<const char*>(&w), 10);
+}
+
+std::string st0(const ProbeResult& r) { return std::string(reinterpret_cast<const char*>(r.st0), 10); }
+
+double st0_double(const ProbeResult& r) {
+  long double x;
+  std::memcpy(&x, r.st0, 10);
+  return static_cast<double>(x);
+}
+
+std::string hex_bytes(const void* p, size_t n) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string s;
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = n; i-- > 0;) {
+    s += kDigits[b[i] >> 4];
+    s += kDigits[b[i] & 15];
+  }
+  return s;
+}
+
+std::string result_of(const ExportInfo& e, const ProbeResult& r, Addresses addresses) {
+  char line[160];
+  const void* address = reinterpret_cast<const void*>(r.eax);
+  switch (e.result) {
+    case Result::Int:
+      std::snprintf(line, sizeof line, "int %ld", static_cast<long>(static_cast<int32_t>(r.eax)));
+      return line;
+    case Result::Dbl:
+    case Result::Sgl:
+      if (r.x87_depth != 1) return "x87 depth " + std::to_string(r.x87_depth);
+      return "real " + hex_bytes(r.st0, 10);
+    case Result::Name:
+      if (address == nullptr) return "null name";
+      if (addresses == Addresses::Hidden)
+        std::snprintf(line, sizeof line, "name \"%.100s\"", static_cast<const char*>(address));
+      else
+        std::snprintf(line, sizeof line, "name %p \"%.100s\"", address,
+                      static_cast<const char*>(address));
+      return line;
+    case Result::DblCell:
+      if (address == nullptr) return "null cell";
+      return "double cell " + hex_bytes(address, 8);
+    case Result::SglCell:
+      if (address == nullptr) return "null cell";
+      return "single cell " + hex_bytes(address, 4);
+    case Result::NumText:
+      if (address == nullptr) return "null text";
+      std::snprintf(line, sizeof line, "text \"%.40s\"", static_cast<const char*>(address));
+      return line;
+  }
+  return "unknown result kind";
+}
+
+CoreCalls::CoreCalls(HMODULE driver) {
+  for (int op = 0; op < joydrv::kCoreOpCount; ++op) {
+    rows_[op] = &joydrv::core_export(static_cast<CoreOp>(op));
+    functions_[op] = reinterpret_cast<const void*>(GetProcAddress(driver, rows_[op]->name));
+  }
+}
+
+bool CoreCalls::complete() const {
+  for (const void* f : functions_)
+    if (f == nullptr) return false;
+  return true;
+}
+
+ProbeResult CoreCalls::call(CoreOp op, int32_t channel, const probe::ArgValues& more) const {
+  probe::ArgValues a = more;
+  a.channel = channel;
+  return probe_row(*rows_[static_cast<int>(op)], functions_[static_cast<int>(op)], a,
+                   reference_word(0));
+}
+
+void CoreCalls::write(const Outputs& o) const {
+  probe::ArgValues a;
+  a.value_bits = o.analog_double;
+  call(CoreOp::sad, 0, a);
+  a.value = o.analog_integer;
+  call(CoreOp::sa, 0, a);
+  for (int32_t relay = 0; relay < kRelays; ++relay) {
+    a.value = o.relays[relay];
+    call(CoreOp::sb, relay, a);
+  }
+}
+
+std::string CoreCalls::read(OutputUse use) const {
+  switch (use) {
+    case OutputUse::None:
+      return "";
+    case OutputUse::ReadsSad:
+    case OutputUse::WritesSad:
+      return " remembered real " + hex_bytes(call(CoreOp::rsad, 0).st0, 10);
+    case OutputUse::ReadsSa:
+    case OutputUse::WritesSa:
+      return " remembered int " + std::to_string(static_cast<int32_t>(call(CoreOp::rsa, 0).eax));
+    case OutputUse::ReadsSb:
+    case OutputUse::WritesSb: {
+      std::string s = " relays";
+      for (int32_t relay = 0; relay < kRelays; ++relay)
+        s += " " + std::to_string(static_cast<int32_t>(call(CoreOp::rsb, relay).eax));
+      return s;
+    }
+  }
+  return "";
+}
+
+std::string CoreCalls::read_all() const {
+  return read(OutputUse::ReadsSad) + read(OutputUse::ReadsSa) + read(OutputUse::ReadsSb);
+}
+
+}  // namespace t

@@ -1,0 +1,80 @@
+// Calls of exports through the assembly probe, by their rows of the export
+// table, and descriptions of what a host saw after one.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "export_calls.h"
+#include "fp_states.h"
+
+namespace t {
+
+using joydrv::ExportInfo;
+
+// The thread's last error a test sets before a call, which no call may
+// change.
+constexpr DWORD kHostsLastError = 0x2A0C0DE5;
+
+// Calls an export as its family's host would, under a control word. The
+// probe is not reentrant: one thread of the program uses it.
+ProbeResult probe_row(const ExportInfo& e, const void* function, const probe::ArgValues& a,
+                      uint16_t control_word = kCw64);
+
+// The 80-bit bits the x87 stack holds for the double or single with these
+// bits, and the bits a call left on top of it.
+std::string ext_of_double(uint64_t bits);
+std::string ext_of_single(uint32_t bits);
+std::string st0(const ProbeResult& r);
+
+// Returns the top of the x87 stack as a double; the value came from a
+// double, so the narrowing is exact.
+double st0_double(const ProbeResult& r);
+
+// Shows n bytes of memory as one hexadecimal number, most significant first.
+std::string hex_bytes(const void* p, size_t n);
+
+// Whether a description shows the address of a library text or its
+// content only (when two loaded drivers are compared).
+enum class Addresses { Shown, Hidden };
+
+// Describes a call's result by what the host sees: an integer, the 80-bit
+// bits on the x87 stack, a library text, the content of a result cell, or
+// a number text.
+std::string result_of(const ExportInfo& e, const ProbeResult& r,
+                      Addresses addresses = Addresses::Shown);
+
+// The remembered outputs as the host last wrote them.
+constexpr int kRelays = joydrv::channel_count(joydrv::ChannelKind::Relay);
+struct Outputs {
+  uint64_t analog_double;
+  int32_t analog_integer;
+  int32_t relays[kRelays];
+};
+
+// The core operations of one loaded driver, called through the probe under
+// the default state: they set the outputs a call starts from and read back
+// what it left.
+class CoreCalls {
+ public:
+  CoreCalls() = default;
+  explicit CoreCalls(HMODULE driver);
+  // Tells whether the driver exports every core operation.
+  bool complete() const;
+  // Writes every output.
+  void write(const Outputs& o) const;
+  // Reads back the output of that use (a write or read of it), as the core
+  // operations give it; nothing for OutputUse::None.
+  std::string read(joydrv::OutputUse use) const;
+  // Reads back every output.
+  std::string read_all() const;
+
+ private:
+  ProbeResult call(joydrv::CoreOp op, int32_t channel, const probe::ArgValues& more = {}) const;
+  const ExportInfo* rows_[joydrv::kCoreOpCount] = {};
+  const void* functions_[joydrv::kCoreOpCount] = {};
+};
+
+}  // namespace t
