@@ -43,7 +43,7 @@ using bench::kSetSize;
 using bench::ValueSet;
 using bench::ValueSets;
 using joydrv::ExportInfo;
-using joydrv::ExportPointer;
+using joydrv::export_fn_t;
 using joydrv::kExports;
 using joydrv::ParamType;
 using joydrv::Result;
@@ -133,7 +133,7 @@ void load_modules() {
 void* need_export(const Driver& d, const char* name) { return need(d.module, d.path, name); }
 
 // Returns the index of the export of that name in the table.
-constexpr int row(const char* name) { return joydrv::export_index(name); }
+constexpr int row(const char* name) { return joydrv::row_index(name); }
 
 // ---------------------------------------------------------------------------
 // The loops: each makes its calls n times, through fn where it calls a
@@ -218,7 +218,7 @@ uint32_t form_loop(void* fn, long n) {
   static_assert(I >= 0, "no export of that name");
   constexpr ExportInfo e = kExports[I];
   static_assert(joydrv::layout_of(e.args).count == 1, "a read form takes one channel");
-  const auto f = reinterpret_cast<ExportPointer<I>>(fn);
+  const auto f = reinterpret_cast<export_fn_t<I>>(fn);
   const auto channel = channel_argument<I>();
   if constexpr (e.result == Result::Int) {
     uint32_t sum = 0;
@@ -243,7 +243,7 @@ uint32_t form_loop(void* fn, long n) {
 // What stdeadstr does without the per-thread buffer: the channel text read,
 // eadouble (fn), and the number text written into the caller's own buffer.
 uint32_t text_by_hand(void* fn, long n) {
-  const auto f = reinterpret_cast<ExportPointer<row("eadouble")>>(fn);
+  const auto f = reinterpret_cast<export_fn_t<row("eadouble")>>(fn);
   uint32_t sum = 0;
   char text[24];
   for (long i = 0; i < n; ++i) {
@@ -589,7 +589,7 @@ void check_driver(const Driver& d) {
   // 1. The linked conversion is the driver's: its texts of the axis readings
   // match what stdeadstr returns for the same fields.
   const auto text_form =
-      reinterpret_cast<ExportPointer<row("stdeadstr")>>(need_export(d, "stdeadstr"));
+      reinterpret_cast<export_fn_t<row("stdeadstr")>>(need_export(d, "stdeadstr"));
   bool same_texts = true;
   InstantJoyReading reading = {{0x8000, 0x4000, 0, 0x0100, 0xFFFF, 0x0001, 0x4650}, 0x0208};
   for (uint32_t field = 0; field < 0x10000; field += 97) {

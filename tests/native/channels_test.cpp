@@ -15,7 +15,7 @@ using t::bits;
 
 // The type of the core's name queries, each a register-family row that
 // takes a channel and gives a name.
-using NameQuery = t::row_fn_t<joydrv::Family::Register, joydrv::Args::Int, joydrv::Result::Name>;
+using NameQuery = joydrv::row_fn_t<joydrv::Family::Register, joydrv::Args::Int, joydrv::Result::Name>;
 
 constexpr bool every_name_row_is_a_name_query() {
   for (const rows::Name& r : rows::kNames) {

@@ -9,21 +9,14 @@
 #include <type_traits>
 
 #include "dll_fixture.h"
-#include "export_types.h"
+#include "exports/export_types.h"
 #include "joydrv32.h"
 
 namespace {
 
-// GCC keeps the calling convention in a function's type, so comparing the
-// type a row describes (export_types.h) with the declaration in joydrv32.h
-// proves at compile time that the header and the table agree.
-#define JOY_CHECK_DECLARATION(name, form, family, args, removed, result, op)           \
-  static_assert(std::is_same_v<decltype(&::name),                                     \
-                               t::row_fn_t<joydrv::Family::family, joydrv::Args::args, \
-                                           joydrv::Result::result>>,                   \
-                "joydrv32.h declares " #name " otherwise than the export table");
-JOY_EXPORTS(JOY_CHECK_DECLARATION)
-#undef JOY_CHECK_DECLARATION
+// GCC keeps the calling convention in a function's type; exports/export_types.h
+// compares the type each row describes with the declaration in joydrv32.h,
+// so that this file does not compile when the header and the table differ.
 
 // Reads the names of the module's export directory.
 std::set<std::string> module_exports(HMODULE module) {

@@ -15,7 +15,7 @@
 
 #include "bits.h"
 #include "exception_watch.h"
-#include "export_types.h"
+#include "exports/export_types.h"
 #include "memory_census.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "../common/export_types.h"
+#include "exports/export_types.h"
 #include "joydrv32.h"
 #include "platform/sim_joystick.h"
 

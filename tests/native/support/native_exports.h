@@ -3,7 +3,7 @@
 // row gives (export_types.h).
 #pragma once
 
-#include "export_types.h"
+#include "exports/export_types.h"
 
 namespace t {
 

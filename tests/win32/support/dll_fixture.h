@@ -9,7 +9,7 @@
 
 #include "bits.h"
 #include "export_calls.h"
-#include "export_types.h"
+#include "exports/export_types.h"
 #include "fake_winmm.h"
 #include "fp_states.h"
 

@@ -9,14 +9,18 @@
 
 #include "bits.h"
 #include "export_calls.h"
-#include "export_types.h"
+#include "exports/export_types.h"
 
 namespace t {
+
+using joydrv::export_fn_t;
+using joydrv::Param;
+using joydrv::Result;
 
 // Returns the value a parameter takes from the logical arguments. Doubles
 // and singles are passed by value here, through the compiler's x87 loads:
 // give call_typed no signalling NaN (the probe passes every pattern).
-template <Param P> typename ParamType<P>::type param_value(const probe::ArgValues& a) {
+template <Param P> typename joydrv::ParamCType<P>::type param_value(const probe::ArgValues& a) {
   if constexpr (P == Param::Channel) {
     return a.channel;
   } else if constexpr (P == Param::Value) {
@@ -53,12 +57,12 @@ TypedResult call_row(const void* function, const probe::ArgValues& a,
   const auto f = reinterpret_cast<export_fn_t<Row>>(const_cast<void*>(function));
   TypedResult r;
   if constexpr (e.result == Result::Int) {
-    r.integer = f(param_value<c_param(e.family, e.args, I)>(a)...);
+    r.integer = f(param_value<joydrv::c_param(e.family, e.args, I)>(a)...);
   } else if constexpr (e.result == Result::Dbl || e.result == Result::Sgl) {
-    const double d = f(param_value<c_param(e.family, e.args, I)>(a)...);
+    const double d = f(param_value<joydrv::c_param(e.family, e.args, I)>(a)...);
     r.real_bits = bits(d);
   } else {
-    r.address = f(param_value<c_param(e.family, e.args, I)>(a)...);
+    r.address = f(param_value<joydrv::c_param(e.family, e.args, I)>(a)...);
   }
   return r;
 }
