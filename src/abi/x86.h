@@ -55,22 +55,20 @@ inline Ext80Bits widen_single(uint32_t bits) {
                                                   f.biased, f.fraction);
 }
 
-// Returns the double with these bits as a real result, loaded onto the x87
-// stack from the 80-bit format, so no pattern raises.
-inline double double_result(uint64_t bits) {
-  const Ext80Bits wide = widen_double(bits);
-  double result;
+// Loads an 80-bit value onto the x87 stack as a real result of type Real;
+// a load of this format raises nothing for any value.
+template <typename Real>
+inline Real load_extended(const Ext80Bits& wide) {
+  Real result;
   __asm__("fldt %1" : "=t"(result) : "m"(wide));
   return result;
 }
 
-// Returns the single with these bits as a real result, loaded as above.
-inline float single_result(uint32_t bits) {
-  const Ext80Bits wide = widen_single(bits);
-  float result;
-  __asm__("fldt %1" : "=t"(result) : "m"(wide));
-  return result;
-}
+// Returns the double with these bits as a real result, so no pattern raises.
+inline double double_result(uint64_t bits) { return load_extended<double>(widen_double(bits)); }
+
+// Returns the single with these bits as a real result, so no pattern raises.
+inline float single_result(uint32_t bits) { return load_extended<float>(widen_single(bits)); }
 
 // Returns a 32-bit integer as a real result, loaded with the x87 integer
 // load, which is exact and raises nothing, from one 32-bit word: building
