@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/channels.h"
-#include "core/x87.h"
+#include "core/double_bits.h"
 #include "exports/numtext.h"
 #include "fake_source.h"
 #include "joydrv32.h"
