@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "core/double_bits.h"
+
 namespace joydrv {
 
 // An extended value. A finite non-zero value is sig * 2^(exp - 63) with bit 63
@@ -82,6 +84,17 @@ struct Wide {
 // Counts the leading zero bits of a non-zero 64-bit number.
 constexpr int leading_zeros(uint64_t x) { return __builtin_clzll(x); }
 
+// Returns a finite non-zero double, given by its fields, exactly; a
+// subnormal is normalised.
+constexpr Ext finite_of_double(const DoubleFields& f) {
+  if (f.biased != 0)
+    return Ext::finite(kTopBit | (f.fraction << 11),
+                       static_cast<int32_t>(f.biased) - kDoubleBias, f.negative);
+  // A subnormal fraction * 2^-1074, normalised.
+  const int shift = leading_zeros(f.fraction);
+  return Ext::finite(f.fraction << shift, -1011 - shift, f.negative);
+}
+
 // Multiplies two 64-bit numbers into a 128-bit product from 32-bit halves.
 constexpr Wide multiply_wide(uint64_t a, uint64_t b) {
   const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
@@ -138,6 +151,33 @@ constexpr Wide shift_right_sticky(Wide x, uint32_t count) {
   return {0, (x.hi | x.lo) != 0};
 }
 
+// Rounds hi to nearest, ties to even, given the bits dropped below it in lo,
+// for a value hi:lo * 2^(exp - 127); a carry out of hi moves exp one up.
+// Always inlined: left to itself GCC sizes round_and_pack with this still a
+// call, finds it too large to inline, and every operation then calls it.
+__attribute__((always_inline)) constexpr void round_to_nearest_even(uint64_t& hi, uint64_t lo,
+                                                                    int32_t& exp) {
+  // Written without branches: the decision is as good as random.
+  const uint64_t round_up = (static_cast<uint64_t>(lo > kTopBit) | ((lo == kTopBit) & hi)) & 1;
+  hi += round_up;
+  if (hi < round_up) {  // the significand overflowed: 2^64 is 2^63 one binade up
+    hi = kTopBit;
+    ++exp;
+  }
+}
+
+// Returns the fraction remainder / divisor of a division as the dropped bits
+// that rounding needs: bit 63 from one half up, bit 0 unless the fraction
+// is exactly 0 or one half.
+constexpr uint64_t fraction_bits(uint64_t remainder, uint64_t divisor) {
+  uint64_t bits = 0;
+  if (remainder != 0) {
+    const uint64_t other = divisor - remainder;  // compares 2 * remainder with divisor
+    bits = remainder > other ? kTopBit | 1 : (remainder == other ? kTopBit : 1);
+  }
+  return bits;
+}
+
 // Rounds the value hi:lo * 2^(exp - 127), hi having bit 63 set, to an extended
 // value: onto the denormal grid below the normal range, to infinity above it.
 constexpr Ext round_and_pack(bool neg, int32_t exp, uint64_t hi, uint64_t lo) {
@@ -149,13 +189,7 @@ constexpr Ext round_and_pack(bool neg, int32_t exp, uint64_t hi, uint64_t lo) {
     lo = shifted.lo;
     exp = kMinExp;
   }
-  // Written without branches: the decision is as good as random.
-  const uint64_t round_up = (static_cast<uint64_t>(lo > kTopBit) | ((lo == kTopBit) & hi)) & 1;
-  hi += round_up;
-  if (hi < round_up) {  // the significand overflowed: 2^64 is 2^63 one binade up
-    hi = kTopBit;
-    ++exp;
-  }
+  round_to_nearest_even(hi, lo, exp);
   if (hi == 0) return Ext::zero(neg);
   const int shift = leading_zeros(hi);  // non-zero only for a denormal result
   hi <<= shift;
@@ -305,13 +339,7 @@ constexpr Ext operator/(const Ext& a, const Ext& b) {
   const int32_t exp = a.exp - b.exp - (at_least_one ? 0 : 1);
   uint64_t remainder = 0;
   const uint64_t quotient = divide_wide(high, low, b.sig, remainder);
-  // Encode the fraction remainder / divisor as round bit and sticky bit.
-  uint64_t fraction_bits = 0;
-  if (remainder != 0) {
-    const uint64_t other = b.sig - remainder;  // compares 2 * remainder with b.sig
-    fraction_bits = remainder > other ? kTopBit | 1 : (remainder == other ? kTopBit : 1);
-  }
-  return round_and_pack(neg, exp, quotient, fraction_bits);
+  return round_and_pack(neg, exp, quotient, fraction_bits(remainder, b.sig));
 }
 
 // Returns x * 10, rounded once: the same as x * 10 with 10 as an Ext, done

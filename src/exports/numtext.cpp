@@ -1,12 +1,12 @@
 #include "exports/numtext.h"
 
+#include "core/double_bits.h"
 #include "exports/ext80.h"
+#include "exports/magnitude.h"
 
 namespace joydrv {
 namespace {
 
-constexpr uint64_t kSignBit = 0x8000000000000000ull;
-using ext_detail::kTopBit;
 constexpr int kDigitBudget = 15;     // the width less exponent field, sign and point
 constexpr int kMaxTextLength = 255;  // longer texts read as 0
 
@@ -91,13 +91,9 @@ Ext divided_by_power_of_ten(const Ext& value, int32_t count) {
     ++quotient;
     remainder -= divisor;
   }
-  // Step 4: the fraction remainder / divisor as round bit and sticky bit.
-  uint64_t fraction_bits = 0;
-  if (remainder != 0) {
-    const uint64_t other = divisor - remainder;  // compares 2 * remainder with divisor
-    fraction_bits = remainder > other ? kTopBit | 1 : (remainder == other ? kTopBit : 1);
-  }
-  return ext_detail::round_and_pack(value.neg, exp, quotient, fraction_bits);
+  // Step 4: round the quotient with the fraction remainder / divisor.
+  return ext_detail::round_and_pack(value.neg, exp, quotient,
+                                    ext_detail::fraction_bits(remainder, divisor));
 }
 
 // The rounding terms h = 0.5 / 10^B for every remaining budget B.
@@ -118,153 +114,10 @@ constexpr Ext kTenthMinusTolerance = kTenth - kTolerance;
 static_assert(kOneMinusTolerance.sig == 0xFFFFFFFFFFFFF000ull && kOneMinusTolerance.exp == -1,
               "1 - c is 1 - 2^-52");
 
-// A non-negative extended value on the paths of the number text: zero when
-// sig is 0, otherwise sig * 2^(exp - 63) with bit 63 of sig set. Zero takes
-// an exponent below every other, so that values order by exponent first.
-// Every value the number text forms lies deep inside the normal extended
-// range and is never negative, so the operations below round to nearest,
-// ties to even, exactly as Ext's do, without their special cases; they are
-// the inner loops of the number text.
-struct Magnitude {
-  uint64_t sig;
-  int32_t exp;
-};
-
-constexpr int32_t kZeroExponent = -0x100000;
-constexpr Magnitude kZero = {0, kZeroExponent};
-
-// Returns the magnitude of a non-negative finite or zero extended value.
-constexpr Magnitude magnitude_of(const Ext& x) {
-  return x.is_zero() ? kZero : Magnitude{x.sig, x.exp};
-}
-
+// The same terms as magnitudes, for the inner loops.
 constexpr Magnitude kToleranceMagnitude = magnitude_of(kTolerance);
 constexpr Magnitude kOneMinusToleranceMagnitude = magnitude_of(kOneMinusTolerance);
 constexpr Magnitude kTenthMinusToleranceMagnitude = magnitude_of(kTenthMinusTolerance);
-
-// Tells whether a > b.
-bool greater(Magnitude a, Magnitude b) {
-  return a.exp != b.exp ? a.exp > b.exp : a.sig > b.sig;
-}
-
-// Returns trunc(x) as an integer; x must lie below 2^64.
-uint64_t trunc_of(Magnitude x) { return x.exp < 0 ? 0 : x.sig >> (63 - x.exp); }
-
-// Returns frac(x) = x - int(x), which is exact.
-Magnitude frac_of(Magnitude x) {
-  if (x.exp < 0) return x;
-  if (x.exp >= 63) return kZero;
-  const uint64_t fraction = x.sig & ((1ull << (63 - x.exp)) - 1);
-  if (fraction == 0) return kZero;
-  const int shift = __builtin_clzll(fraction);
-  return {fraction << shift, x.exp - shift};
-}
-
-// Rounds hi, bit 63 set, with the dropped bits lo to nearest, ties to even.
-Magnitude round_to_nearest(uint64_t hi, uint64_t lo, int32_t exp) {
-  const uint64_t round_up = (static_cast<uint64_t>(lo > kTopBit) | ((lo == kTopBit) & hi)) & 1;
-  hi += round_up;
-  if (hi < round_up) {  // the significand overflowed: 2^64 is 2^63 one binade up
-    hi = kTopBit;
-    ++exp;
-  }
-  return {hi, exp};
-}
-
-// Ten times a 64-bit number, rounded to nearest, ties to even, to its 64
-// most significant bits, and how many low bits that dropped (0 to 4).
-struct TenfoldProduct {
-  uint64_t kept;
-  int dropped_bits;
-};
-
-// Returns 10 * m rounded to 64 significant bits. The product is formed in
-// 32-bit halves, which is what the 32-bit build handles well. The rounded
-// value never reaches 2^64: the multiples of ten just below 2^65, 2^66 and
-// 2^67 (2^65 - 2, 2^66 - 4, 2^67 - 8) drop only zeros.
-TenfoldProduct ten_times(uint64_t m) {
-  const uint64_t low = static_cast<uint64_t>(static_cast<uint32_t>(m)) * 10;
-  const uint64_t high = (m >> 32) * 10 + (low >> 32);  // 10 * m = high * 2^32 + low32
-  const uint32_t low32 = static_cast<uint32_t>(low);
-  const uint32_t top = static_cast<uint32_t>(high >> 32);
-  if (top == 0) return {high << 32 | low32, 0};
-  const int dropped_bits = 32 - __builtin_clz(top);
-  const uint64_t kept = high << (32 - dropped_bits) | low32 >> dropped_bits;
-  const uint32_t dropped = low32 & ((1u << dropped_bits) - 1);
-  const uint32_t half = 1u << (dropped_bits - 1);
-  const uint64_t round_up = dropped > half || (dropped == half && (kept & 1));
-  return {kept + round_up, dropped_bits};
-}
-
-// Returns x * 10, rounded once.
-Magnitude times_ten(Magnitude x) {
-  if (x.sig == 0) return x;
-  // A normalised significand times ten has 67 or 68 bits: 3 or 4 dropped.
-  const TenfoldProduct product = ten_times(x.sig);
-  return {product.kept, x.exp + product.dropped_bits};
-}
-
-// Returns x / 10, rounded once, for x of at least one half.
-Magnitude divided_by_ten(Magnitude x) {
-  // x / 10 = (sig * 2^k / 5) * 2^(exp - 63 - k - 1): k = 3 gives a quotient
-  // of exactly 64 bits unless sig >= 10/16 of 2^64, where k = 2 does. The
-  // quotient is formed from sig / 5 and its remainder.
-  const int k = x.sig >= 0xA000000000000000ull ? 2 : 3;
-  const uint64_t fifth = x.sig / 5;
-  const uint32_t remainder = static_cast<uint32_t>(x.sig) - static_cast<uint32_t>(fifth) * 5;
-  const uint32_t scaled_remainder = remainder << k;  // below 40
-  const uint64_t quotient = (fifth << k) + scaled_remainder / 5;
-  // A remainder of r fifths is never exactly one half: round up from 3.
-  // The quotient stays at most 2^64 - 2, so the increment never wraps.
-  const uint64_t round_up = scaled_remainder % 5 >= 3;
-  return {quotient + round_up, x.exp - k - 1};
-}
-
-// Returns a + b, rounded once.
-Magnitude add(Magnitude a, Magnitude b) {
-  if (b.sig == 0) return a;
-  if (a.sig == 0) return b;
-  if (a.exp < b.exp) {
-    const Magnitude larger = b;
-    b = a;
-    a = larger;
-  }
-  const uint32_t distance = static_cast<uint32_t>(a.exp - b.exp);
-  const ext_detail::Wide aligned =
-      ext_detail::shift_right_sticky({b.sig, 0}, distance > 128 ? 128u : distance);
-  uint64_t hi = a.sig + aligned.hi;
-  uint64_t lo = aligned.lo;
-  int32_t exp = a.exp;
-  if (hi < a.sig) {  // the sum reached 2^64: one binade up, the shifted-out bit kept sticky
-    lo = (lo >> 1) | (hi << 63) | (lo & 1);
-    hi = (hi >> 1) | kTopBit;
-    ++exp;
-  }
-  return round_to_nearest(hi, lo, exp);
-}
-
-// Returns a * b, rounded once.
-Magnitude multiply(Magnitude a, Magnitude b) {
-  if (a.sig == 0 || b.sig == 0) return kZero;
-  ext_detail::Wide product = ext_detail::multiply_wide(a.sig, b.sig);
-  int32_t exp = a.exp + b.exp + 1;
-  if (!(product.hi & kTopBit)) {  // the product of [1,2) and [1,2) lay below 2
-    product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
-    --exp;
-  }
-  return round_to_nearest(product.hi, product.lo, exp);
-}
-
-// Returns the magnitude of the double with the given bits, sign cleared.
-Magnitude magnitude_of_double(uint64_t bits) {
-  const uint32_t biased = static_cast<uint32_t>(bits >> 52) & 0x7FFu;
-  const uint64_t fraction = bits & 0x000FFFFFFFFFFFFFull;
-  if (biased != 0) return {kTopBit | fraction << 11, static_cast<int32_t>(biased) - 1023};
-  if (fraction == 0) return kZero;
-  // A subnormal fraction * 2^-1074, normalised.
-  const int shift = __builtin_clzll(fraction);
-  return {fraction << shift, -1011 - shift};
-}
 
 // The digit row of a number text: a placeholder digit, then the digits found.
 // Digits are kept as they come, a 10 among them, and a carry is added where
@@ -360,17 +213,18 @@ class DigitAccumulator {
 
 void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
   // Step 1: an infinity or a NaN is written as its word.
-  if (((double_bits >> 52) & 0x7FF) == 0x7FF) {
-    if (double_bits & 0x000FFFFFFFFFFFFFull)
+  const DoubleFields fields = decode_double(double_bits);
+  if (fields.biased == kDoubleMaxBiased) {
+    if (fields.fraction != 0)
       write_word("Nan", 3, out);
     else
-      write_word(double_bits & kSignBit ? "-Inf" : "+Inf", 4, out);
+      write_word(fields.negative ? "-Inf" : "+Inf", 4, out);
     return;
   }
 
   // Step 2: note the sign and work on the magnitude.
-  const bool negative = (double_bits & kSignBit) != 0;
-  Magnitude d = magnitude_of_double(double_bits);
+  const bool negative = fields.negative;
+  Magnitude d = magnitude_of_double(fields);
 
   DigitRow row;
   int budget = kDigitBudget;
@@ -519,7 +373,7 @@ uint64_t NOMBREDECHAINE(const char* text) {
   // zero of the text's sign even where the power has become infinite, rather
   // than turning into the NaN of 0 * infinity.
   Ext value = v.value();
-  if (value.is_zero()) return negative ? kSignBit : 0;
+  if (value.is_zero()) return negative ? kDoubleSignBit : 0;
   value.neg = negative;
   const int32_t n = x - f;
   value = n >= 0 ? value * power_of_ten(n) : divided_by_power_of_ten(value, -n);

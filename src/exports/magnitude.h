@@ -1,0 +1,144 @@
+// Non-negative extended values without special cases: the fast arithmetic
+// of the number text's inner loops.
+//
+// Every value the number text forms lies deep inside the normal extended
+// range and is never negative, so the operations here round to nearest, ties
+// to even, exactly as Ext's do (with Ext's own rounding step), but skip the
+// zeros, infinities, NaNs, signs and denormals that Ext must handle.
+#pragma once
+
+#include <cstdint>
+
+#include "core/double_bits.h"
+#include "exports/ext80.h"
+
+namespace joydrv {
+
+// A non-negative extended value: zero when sig is 0, otherwise
+// sig * 2^(exp - 63) with bit 63 of sig set. Zero takes an exponent below
+// every other, so that values order by exponent first.
+struct Magnitude {
+  uint64_t sig;
+  int32_t exp;
+};
+
+constexpr int32_t kZeroExponent = -0x100000;
+constexpr Magnitude kZeroMagnitude = {0, kZeroExponent};
+
+// Returns the magnitude of a non-negative finite or zero extended value.
+constexpr Magnitude magnitude_of(const Ext& x) {
+  return x.is_zero() ? kZeroMagnitude : Magnitude{x.sig, x.exp};
+}
+
+// Returns the magnitude of a finite double, given by its fields, sign cleared.
+constexpr Magnitude magnitude_of_double(const DoubleFields& f) {
+  if (f.biased == 0 && f.fraction == 0) return kZeroMagnitude;
+  const Ext x = ext_detail::finite_of_double(f);
+  return {x.sig, x.exp};
+}
+
+// Tells whether a > b.
+constexpr bool greater(Magnitude a, Magnitude b) {
+  return a.exp != b.exp ? a.exp > b.exp : a.sig > b.sig;
+}
+
+// Returns trunc(x) as an integer; x must lie below 2^64.
+constexpr uint64_t trunc_of(Magnitude x) { return x.exp < 0 ? 0 : x.sig >> (63 - x.exp); }
+
+// Returns frac(x) = x - int(x), which is exact.
+constexpr Magnitude frac_of(Magnitude x) {
+  if (x.exp < 0) return x;
+  if (x.exp >= 63) return kZeroMagnitude;
+  const uint64_t fraction = x.sig & ((1ull << (63 - x.exp)) - 1);
+  if (fraction == 0) return kZeroMagnitude;
+  const int shift = ext_detail::leading_zeros(fraction);
+  return {fraction << shift, x.exp - shift};
+}
+
+// Ten times a 64-bit number, rounded to nearest, ties to even, to its 64
+// most significant bits, and how many low bits that dropped (0 to 4).
+struct TenfoldProduct {
+  uint64_t kept;
+  int dropped_bits;
+};
+
+// Returns 10 * m rounded to 64 significant bits. The product is formed in
+// 32-bit halves, which is what the 32-bit build handles well. The rounded
+// value never reaches 2^64: the multiples of ten just below 2^65, 2^66 and
+// 2^67 (2^65 - 2, 2^66 - 4, 2^67 - 8) drop only zeros.
+constexpr TenfoldProduct ten_times(uint64_t m) {
+  const uint64_t low = static_cast<uint64_t>(static_cast<uint32_t>(m)) * 10;
+  const uint64_t high = (m >> 32) * 10 + (low >> 32);  // 10 * m = high * 2^32 + low32
+  const uint32_t low32 = static_cast<uint32_t>(low);
+  const uint32_t top = static_cast<uint32_t>(high >> 32);
+  if (top == 0) return {high << 32 | low32, 0};
+  const int dropped_bits = 32 - __builtin_clz(top);
+  const uint64_t kept = high << (32 - dropped_bits) | low32 >> dropped_bits;
+  const uint32_t dropped = low32 & ((1u << dropped_bits) - 1);
+  const uint32_t half = 1u << (dropped_bits - 1);
+  const uint64_t round_up = dropped > half || (dropped == half && (kept & 1));
+  return {kept + round_up, dropped_bits};
+}
+
+// Returns x * 10, rounded once.
+constexpr Magnitude times_ten(Magnitude x) {
+  if (x.sig == 0) return x;
+  // A normalised significand times ten has 67 or 68 bits: 3 or 4 dropped.
+  const TenfoldProduct product = ten_times(x.sig);
+  return {product.kept, x.exp + product.dropped_bits};
+}
+
+// Returns x / 10, rounded once, for x of at least one half.
+constexpr Magnitude divided_by_ten(Magnitude x) {
+  // x / 10 = (sig * 2^k / 5) * 2^(exp - 63 - k - 1): k = 3 gives a quotient
+  // of exactly 64 bits unless sig >= 10/16 of 2^64, where k = 2 does. The
+  // quotient is formed from sig / 5 and its remainder.
+  const int k = x.sig >= 0xA000000000000000ull ? 2 : 3;
+  const uint64_t fifth = x.sig / 5;
+  const uint32_t remainder = static_cast<uint32_t>(x.sig) - static_cast<uint32_t>(fifth) * 5;
+  const uint32_t scaled_remainder = remainder << k;  // below 40
+  const uint64_t quotient = (fifth << k) + scaled_remainder / 5;
+  // A remainder of r fifths is never exactly one half: round up from 3.
+  // The quotient stays at most 2^64 - 2, so the increment never wraps.
+  const uint64_t round_up = scaled_remainder % 5 >= 3;
+  return {quotient + round_up, x.exp - k - 1};
+}
+
+// Returns a + b, rounded once.
+constexpr Magnitude add(Magnitude a, Magnitude b) {
+  if (b.sig == 0) return a;
+  if (a.sig == 0) return b;
+  if (a.exp < b.exp) {
+    const Magnitude larger = b;
+    b = a;
+    a = larger;
+  }
+  const uint32_t distance = static_cast<uint32_t>(a.exp - b.exp);
+  const ext_detail::Wide aligned =
+      ext_detail::shift_right_sticky({b.sig, 0}, distance > 128 ? 128u : distance);
+  uint64_t hi = a.sig + aligned.hi;
+  uint64_t lo = aligned.lo;
+  int32_t exp = a.exp;
+  if (hi < a.sig) {  // the sum reached 2^64: one binade up, the shifted-out bit kept sticky
+    lo = (lo >> 1) | (hi << 63) | (lo & 1);
+    hi = (hi >> 1) | ext_detail::kTopBit;
+    ++exp;
+  }
+  ext_detail::round_to_nearest_even(hi, lo, exp);
+  return {hi, exp};
+}
+
+// Returns a * b, rounded once.
+constexpr Magnitude multiply(Magnitude a, Magnitude b) {
+  if (a.sig == 0 || b.sig == 0) return kZeroMagnitude;
+  ext_detail::Wide product = ext_detail::multiply_wide(a.sig, b.sig);
+  int32_t exp = a.exp + b.exp + 1;
+  if (!(product.hi & ext_detail::kTopBit)) {  // the product of [1,2) and [1,2) lay below 2
+    product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
+    --exp;
+  }
+  ext_detail::round_to_nearest_even(product.hi, product.lo, exp);
+  return {product.hi, exp};
+}
+
+}  // namespace joydrv
