@@ -24,6 +24,13 @@ add_executable(channels_test tests/native/channels_test.cpp)
 target_link_libraries(channels_test PRIVATE native_test_support)
 add_test(NAME channels_test COMMAND channels_test)
 
+# The roundings of the x86-64 seam against the processor's own conversions.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  add_executable(abi_test tests/native/abi_test.cpp)
+  target_link_libraries(abi_test PRIVATE native_test_support)
+  add_test(NAME abi_test COMMAND abi_test)
+endif()
+
 add_executable(numtext_test
   tests/native/numtext_test.cpp
   tests/native/numtext_diff_test.cpp)

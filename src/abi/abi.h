@@ -20,6 +20,8 @@
 
 #if defined(__i386__)
 #include "abi/x86.h"
+#elif defined(__x86_64__)
+#include "abi/x86_64.h"
 #else
 #include "abi/generic.h"
 #endif

@@ -1,4 +1,4 @@
-// Any other target, such as the native build of the unit tests and fuzzers:
+// Any other target, such as a native build on a processor other than x86:
 // real results are plain C++ values and the host's rounding mode is the
 // floating-point environment's, which the C++ conversions below follow.
 #pragma once
