@@ -10,7 +10,13 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
 # No C/C++ runtime DLL beside a program: everything but the Windows system
 # DLLs is linked in.
 set(JOYDRV_STATIC_LINK -static -static-libgcc -static-libstdc++)
-set(JOYDRV_DLL_FLAGS -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables)
+# No exceptions and no RTTI in a DLL. On 32-bit x86 nothing needs unwind
+# tables; on x86-64 every function keeps its unwind data, through which the
+# system unwinds a host's exception raised inside a call.
+set(JOYDRV_DLL_FLAGS -fno-exceptions -fno-rtti)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  list(APPEND JOYDRV_DLL_FLAGS -fno-asynchronous-unwind-tables)
+endif()
 
 # Compiles a version resource for TARGET, whose file is FILE_NAME, with the
 # description DESCRIPTION (an rc string expression) and file type TYPE. A

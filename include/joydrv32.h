@@ -10,7 +10,7 @@
 
 #include <stdint.h>
 
-#if defined(_MSC_VER)
+#if defined(_MSC_VER) && defined(_M_IX86)
 /* Stdcall family (names beginning "std", and pstdead, pstdeas, titreparam,
  * detailparam, titreparamdouble, detailparamdouble): every argument on the
  * stack, pushed right to left; the callee removes them. */
@@ -33,8 +33,12 @@
 #define JOYDRV_REGISTER __attribute__((regparm(3), stdcall))
 #define JOYDRV_HAS_REGISTER_FAMILY 1
 #else
-/* Not a 32-bit x86 target: the declarations still compile, for tools and
- * unit tests built natively from the same sources. */
+/* 64-bit Windows (joydrv64.dll), and native builds of tools and unit tests:
+ * one calling convention serves all three families. Integer and address
+ * arguments travel in RCX, RDX, R8, R9 and doubles and singles in XMM0 to
+ * XMM3, by position; the caller reserves 32 bytes of shadow space and
+ * removes its arguments; integer and address results come back in RAX,
+ * double and single results in XMM0. */
 #define JOYDRV_STDCALL
 #define JOYDRV_CDECL
 #define JOYDRV_REGISTER
@@ -75,13 +79,21 @@ JOYDRV_REGISTER const char* detail(void);
  * an integer by the caller's x87 rounding mode. */
 JOYDRV_REGISTER double eadouble(double channel);
 JOYDRV_REGISTER const char* neadouble(double channel);
+#if defined(__i386__) || defined(_M_IX86)
 /* Parameters reversed, see above: the host passes channel, then value. */
 JOYDRV_REGISTER double sadouble(double value, double channel);
+#else
+JOYDRV_REGISTER double sadouble(double channel, double value);
+#endif
 JOYDRV_REGISTER const char* nsadouble(double channel);
 JOYDRV_REGISTER double rsadouble(double channel);
 JOYDRV_REGISTER double ebdouble(double channel);
 JOYDRV_REGISTER const char* nebdouble(double channel);
+#if defined(__i386__) || defined(_M_IX86)
 JOYDRV_REGISTER double sbdouble(double value, double channel);
+#else
+JOYDRV_REGISTER double sbdouble(double channel, double value);
+#endif
 JOYDRV_REGISTER const char* nsbdouble(double channel);
 JOYDRV_REGISTER double rsbdouble(double channel);
 

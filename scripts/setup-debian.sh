@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what the build and the tests need on Debian, once: the mingw-w64
-# cross compiler, 32-bit Wine, CMake, GoogleTest (native package and the
-# source package the cross build compiles), Clang and Google Benchmark.
+# cross compilers for 32- and 64-bit Windows, Wine for both (a prefix made
+# with both runs 32- and 64-bit programs), CMake, GoogleTest (native package
+# and the source package the cross builds compile), Clang and Google
+# Benchmark.
 # Safe to run again; it only asks apt for packages that are missing.
 set -eu
 
@@ -9,7 +11,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES="cmake make g++ clang libclang-rt-14-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-wine wine32:i386 googletest libgtest-dev libbenchmark-dev zip unzip"
+g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine32:i386 wine64 googletest libgtest-dev libbenchmark-dev zip unzip"
 
 missing=""
 for p in $PACKAGES; do

@@ -37,13 +37,21 @@ template <> struct ResultCType<Result::NumText> { using type = const char*; };
 template <> struct ResultCType<Result::DblCell> { using type = const double*; };
 template <> struct ResultCType<Result::SglCell> { using type = const float*; };
 
+// Tells whether joydrv32.h declares the register family's stack parameters
+// in reverse: on 32-bit x86 its host pushes them left to right while GCC
+// pushes right to left (sadouble(value, channel)); elsewhere arguments are
+// positional and declared in their own order.
+#if defined(__i386__)
+constexpr bool kRegisterStackParamsReversed = true;
+#else
+constexpr bool kRegisterStackParamsReversed = false;
+#endif
+
 // Returns the layout parameter a C declaration of the row takes at position
-// i. It is the layout's order, except that the register family's host
-// pushes its stack parameters left to right while GCC pushes right to left,
-// so joydrv32.h declares those reversed (sadouble(value, channel)).
+// i: the layout's order, but for the reversal above.
 constexpr Param c_param(Family family, Args args, int i) {
   const Layout layout = layout_of(args);
-  if (family != Family::Register) return layout.params[i];
+  if (family != Family::Register || !kRegisterStackParamsReversed) return layout.params[i];
   int position = 0;
   for (int k = 0; k < layout.count; ++k)
     if (x86_in_register(family, args, k) && position++ == i) return layout.params[k];

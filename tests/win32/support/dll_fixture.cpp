@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__i386__)
 #include "probe_calls.h"
+#endif
 
 namespace dll {
 namespace {
@@ -46,6 +48,7 @@ const void* symbol(const char* name) {
   return reinterpret_cast<const void*>(GetProcAddress(g_driver, name));
 }
 
+#if defined(__i386__)
 ProbeResult probe_export(const joydrv::ExportInfo& e, const probe::ArgValues& a, uint16_t control_word,
                   const char* file, int line) {
   const void* f = symbol(e.name);
@@ -65,6 +68,7 @@ ProbeResult probe_export(const char* name, const probe::ArgValues& a, uint16_t c
   }
   return probe_export(*e, a, control_word, file, line);
 }
+#endif
 
 void set_joystick(const FakeJoyState& state) { g_set(&state); }
 

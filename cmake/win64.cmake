@@ -1,0 +1,57 @@
+# The 64-bit drivers for 64-bit hosts, built from the same core, adapters
+# and joystick sources on the x86-64 ABI seam, with the first tests that run
+# them under 64-bit Wine.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(JOYDRV_TEST_DIR ${CMAKE_BINARY_DIR}/bin/tests)
+
+include(${CMAKE_SOURCE_DIR}/cmake/drivers.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/wine.cmake)
+
+joydrv_add_driver(joydrv64 winmm_source.cpp LIBS winmm)
+joydrv_add_driver(joysim64 sim_source.cpp)
+
+# The joystick test double, built for 64-bit hosts.
+add_library(fake_winmm SHARED tests/win32/fake_winmm.cpp tests/win32/fake_winmm.def)
+set_target_properties(fake_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
+  RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(fake_winmm PRIVATE tests/win32)
+target_compile_options(fake_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+target_link_options(fake_winmm PRIVATE ${JOYDRV_STATIC_LINK})
+
+find_path(JOYDRV_GTEST_SOURCE
+  NAMES googletest/include/gtest/gtest.h
+  PATHS /usr/src/googletest /usr/local/src/googletest
+  NO_CMAKE_FIND_ROOT_PATH
+  DOC "GoogleTest source tree (the folder holding googletest/ and googlemock/)")
+if(NOT JOYDRV_GTEST_SOURCE)
+  message(FATAL_ERROR "GoogleTest source not found: install Debian's googletest "
+    "package (scripts/setup-debian.sh does) or set JOYDRV_GTEST_SOURCE")
+endif()
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The core operations of the 64-bit driver, through the same test source as
+# the 32-bit one, called as a 64-bit host calls them.
+add_executable(dll_test
+  tests/win32/test_main.cpp
+  tests/win32/support/dll_fixture.cpp
+  tests/win32/core_test.cpp)
+set_target_properties(dll_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(dll_test PRIVATE ${JOYDRV_INCLUDES} tools/probe
+  tests/win32/support tests/win32 tests/common)
+target_compile_options(dll_test PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(dll_test PRIVATE GTest::gtest)
+target_link_options(dll_test PRIVATE ${JOYDRV_STATIC_LINK})
+add_dependencies(dll_test joydrv64 fake_winmm)
+
+joydrv_wine_test(NAME dll_test COMMAND dll_test ${CMAKE_BINARY_DIR}/bin/joydrv64.dll
+  WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
+
+foreach(driver joydrv64 joysim64)
+  add_test(NAME ${driver}_imports
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=x86_64-w64-mingw32-objdump
+      -DDLL=${CMAKE_BINARY_DIR}/bin/${driver}.dll
+      -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
+endforeach()
