@@ -32,16 +32,18 @@ set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# The core operations of the 64-bit driver, through the same test source as
-# the 32-bit one, called as a 64-bit host calls them.
+# The core operations and the export names of the 64-bit driver, through the
+# same test sources as the 32-bit one, called as a 64-bit host calls them.
 add_executable(dll_test
   tests/win32/test_main.cpp
   tests/win32/support/dll_fixture.cpp
-  tests/win32/core_test.cpp)
+  tests/win32/core_test.cpp
+  tests/win32/export_table_test.cpp)
 set_target_properties(dll_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
 target_include_directories(dll_test PRIVATE ${JOYDRV_INCLUDES} tools/probe
   tests/win32/support tests/win32 tests/common)
 target_compile_options(dll_test PRIVATE ${JOYDRV_WARNINGS})
+target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 target_link_libraries(dll_test PRIVATE GTest::gtest)
 target_link_options(dll_test PRIVATE ${JOYDRV_STATIC_LINK})
 add_dependencies(dll_test joydrv64 fake_winmm)
