@@ -1,6 +1,8 @@
 # The 64-bit drivers for 64-bit hosts, built from the same core, adapters
 # and joystick sources on the x86-64 ABI seam, with the first tests that run
 # them under 64-bit Wine.
+enable_language(ASM)
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(JOYDRV_TEST_DIR ${CMAKE_BINARY_DIR}/bin/tests)
@@ -32,19 +34,24 @@ set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+add_library(probe64 STATIC tools/probe/probe_win64.S)
+target_include_directories(probe64 PUBLIC ${JOYDRV_INCLUDES} tools/probe)
+
 # The core operations and the export names of the 64-bit driver, through the
-# same test sources as the 32-bit one, called as a 64-bit host calls them.
+# same test sources as the 32-bit one, and every export through the Win64
+# probe, called as a 64-bit host calls them.
 add_executable(dll_test
   tests/win32/test_main.cpp
   tests/win32/support/dll_fixture.cpp
   tests/win32/core_test.cpp
-  tests/win32/export_table_test.cpp)
+  tests/win32/export_table_test.cpp
+  tests/win64/conformance_test.cpp)
 set_target_properties(dll_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(dll_test PRIVATE ${JOYDRV_INCLUDES} tools/probe
+target_include_directories(dll_test PRIVATE ${JOYDRV_INCLUDES}
   tests/win32/support tests/win32 tests/common)
 target_compile_options(dll_test PRIVATE ${JOYDRV_WARNINGS})
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
-target_link_libraries(dll_test PRIVATE GTest::gtest)
+target_link_libraries(dll_test PRIVATE probe64 GTest::gtest)
 target_link_options(dll_test PRIVATE ${JOYDRV_STATIC_LINK})
 add_dependencies(dll_test joydrv64 fake_winmm)
 
