@@ -35,3 +35,21 @@ add_dependencies(reliability_thread_end_test late_caller)
 add_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll})
 set_tests_properties(reliability_thread_end PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
   FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+
+# The fallback block: a build of the driver whose storage services fail,
+# one named by JOYDRV_STORAGE_FAULT at load, against the shipped driver;
+# and the thread-end calls with a loader that gives no static TLS.
+joydrv_add_driver(joyfail32 winmm_source.cpp LIBS winmm
+  STORAGE_SYSTEM tests/win32/failing_storage_system.cpp OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+joydrv_wine_program(reliability_fallback_test
+  tests/win32/test_main.cpp tests/win32/reliability_fallback_test.cpp)
+add_dependencies(reliability_fallback_test joyfail32)
+add_dependencies(reliability_thread_end_test joyfail32)
+add_test(NAME reliability_fallback COMMAND reliability_fallback_test ${dll})
+add_test(NAME reliability_thread_end_no_static_tls
+  COMMAND reliability_thread_end_test ${JOYDRV_TEST_DIR}/joyfail32.dll)
+set_tests_properties(reliability_fallback PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
+  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+set_tests_properties(reliability_thread_end_no_static_tls PROPERTIES
+  ENVIRONMENT "${JOYDRV_WINE_ENV};JOYDRV_STORAGE_FAULT=static_tls"
+  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
