@@ -14,7 +14,7 @@ joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle
 
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
 add_test(NAME reliability_fp_matrix
-  COMMAND reliability_test ${dll} --gtest_filter=FloatingPointMatrix.*:TextArguments.*)
+  COMMAND reliability_test ${dll} --gtest_filter=FloatingPointMatrix.*:TextArguments.*:UnmaskedPrecision.*)
 add_test(NAME reliability_threads
   COMMAND reliability_test ${dll} --gtest_filter=Threads.*:Allocation.*)
 add_test(NAME reliability_lifecycle COMMAND reliability_lifecycle_test ${dll})
