@@ -51,9 +51,14 @@ endfunction()
 # Defines the driver DLL NAME (NAME.dll) over the joystick source BACKEND, a
 # file of src/platform. Its exports are joydrv32.def's under its own library
 # name unless DEF names another list; LIBS are the system libraries its
-# source needs; OUTPUT_DIRECTORY places the DLL elsewhere than bin/.
+# source needs; OUTPUT_DIRECTORY places the DLL elsewhere than bin/;
+# STORAGE_SYSTEM names the source of the system services its per-thread
+# storage uses, for a test build whose services fail.
 function(joydrv_add_driver name backend)
-  cmake_parse_arguments(PARSE_ARGV 2 DRV "" "DEF;OUTPUT_DIRECTORY" "LIBS")
+  cmake_parse_arguments(PARSE_ARGV 2 DRV "" "DEF;OUTPUT_DIRECTORY;STORAGE_SYSTEM" "LIBS")
+  if(NOT DRV_STORAGE_SYSTEM)
+    set(DRV_STORAGE_SYSTEM src/platform/win32_storage_system.cpp)
+  endif()
   if(DRV_DEF)
     set(def ${DRV_DEF})
   elseif(name STREQUAL "joydrv32")
@@ -68,6 +73,7 @@ function(joydrv_add_driver name backend)
     ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
     src/platform/${backend}
     src/platform/win32_thread_storage.cpp
+    ${DRV_STORAGE_SYSTEM}
     ${def})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
     ARCHIVE_OUTPUT_DIRECTORY ${JOYDRV_GEN_DIR})

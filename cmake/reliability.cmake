@@ -14,10 +14,42 @@ joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle
 
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
 add_test(NAME reliability_fp_matrix
-  COMMAND reliability_test ${dll} --gtest_filter=FloatingPointMatrix.*:TextArguments.*)
+  COMMAND reliability_test ${dll} --gtest_filter=FloatingPointMatrix.*:TextArguments.*:UnmaskedPrecision.*)
 add_test(NAME reliability_threads
   COMMAND reliability_test ${dll} --gtest_filter=Threads.*:Allocation.*)
 add_test(NAME reliability_lifecycle COMMAND reliability_lifecycle_test ${dll})
 set_tests_properties(reliability_fp_matrix reliability_threads reliability_lifecycle
   PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}" FIXTURES_REQUIRED wine
     WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+
+# Calls after the driver's thread detach: a host whose thread_local
+# destructors and TLS callback call the driver, and a helper DLL, loaded
+# before the driver, that calls it from its own DLL_THREAD_DETACH.
+add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
+set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
+target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
+target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
+joydrv_wine_program(reliability_thread_end_test tests/win32/reliability_thread_end_test.cpp)
+add_dependencies(reliability_thread_end_test late_caller)
+add_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll})
+set_tests_properties(reliability_thread_end PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
+  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+
+# The fallback block: a build of the driver whose storage services fail,
+# one named by JOYDRV_STORAGE_FAULT at load, against the shipped driver;
+# and the thread-end calls with a loader that gives no static TLS.
+joydrv_add_driver(joyfail32 winmm_source.cpp LIBS winmm
+  STORAGE_SYSTEM tests/win32/failing_storage_system.cpp OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+joydrv_wine_program(reliability_fallback_test
+  tests/win32/test_main.cpp tests/win32/reliability_fallback_test.cpp)
+add_dependencies(reliability_fallback_test joyfail32)
+add_dependencies(reliability_thread_end_test joyfail32)
+add_test(NAME reliability_fallback COMMAND reliability_fallback_test ${dll})
+add_test(NAME reliability_thread_end_no_static_tls
+  COMMAND reliability_thread_end_test ${JOYDRV_TEST_DIR}/joyfail32.dll)
+set_tests_properties(reliability_fallback PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
+  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+set_tests_properties(reliability_thread_end_no_static_tls PROPERTIES
+  ENVIRONMENT "${JOYDRV_WINE_ENV};JOYDRV_STORAGE_FAULT=static_tls"
+  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)

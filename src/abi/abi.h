@@ -10,11 +10,14 @@
 //                                         with a 64-bit integer value
 //   uint32_t narrow_in_range(uint64_t)    the host's rounding of a double in
 //                                         the normal single range to single
+//   uint64_t load_whole(const double&)    a double's bits read, and
+//   void store_whole(double&, uint64_t)   written, as one 64-bit access
 //   JOY_TWO_DOUBLE_PARAMS(first, second)  the parameter list of a register-
 //                                         family form with two doubles
 // Every result these return must raise no floating-point exception in any
 // state the host may have set; the rounding follows the host's mode where
-// the host keeps it. The calling conventions themselves are spelled by the
+// the host keeps it. The two roundings may be inexact: a host that unmasks
+// the precision exception gets it inside the call. The calling conventions themselves are spelled by the
 // JOYDRV_* macros of the public header, which hosts compile too.
 #pragma once
 

@@ -49,6 +49,20 @@ inline uint32_t narrow_in_range(uint64_t bits) {
   return result;
 }
 
+// Reads the bits of a double in memory as one access; on the native
+// targets an aligned 64-bit relaxed load is a plain load.
+inline uint64_t load_whole(const double& memory) {
+  double value;
+  __atomic_load(&memory, &value, __ATOMIC_RELAXED);
+  return bits_of(value);
+}
+
+// Writes the bits of a double to memory as one access, a plain store.
+inline void store_whole(double& memory, uint64_t bits) {
+  double value = double_result(bits);
+  __atomic_store(&memory, &value, __ATOMIC_RELAXED);
+}
+
 }  // namespace abi
 }  // namespace joydrv
 

@@ -99,22 +99,41 @@ inline double field_result(uint32_t field) {
 // store, rounding by the calling thread's rounding mode. The value is loaded
 // from the 80-bit format so that a subnormal raises nothing; the caller has
 // checked that the value has a 64-bit integer value, so the store cannot be
-// invalid.
+// invalid. A value with a fraction makes the store inexact: a host that
+// unmasks the precision exception gets it at the fwait, inside the call,
+// rather than at its own next x87 instruction.
 inline int64_t round_to_int64(uint64_t bits) {
   const Ext80Bits wide = widen_double(bits);
   int64_t result;
-  __asm__("fldt %1\n\tfistpll %0" : "=m"(result) : "m"(wide));
+  __asm__("fldt %1\n\tfistpll %0\n\tfwait" : "=m"(result) : "m"(wide));
   return result;
 }
 
 // Rounds a double inside the normal single range to single with the x87
-// store, by the caller's rounding mode; it raises nothing but the masked
-// precision exception.
+// store, by the caller's rounding mode. It can raise only the precision
+// exception, and only for a value that single precision does not hold; an
+// unmasked one is delivered at the fwait, inside the call.
 inline uint32_t narrow_in_range(uint64_t bits) {
   const Ext80Bits wide = widen_double(bits);
   uint32_t result;
-  __asm__("fldt %1\n\tfstps %0" : "=m"(result) : "m"(wide));
+  __asm__("fldt %1\n\tfstps %0\n\tfwait" : "=m"(result) : "m"(wide));
   return result;
+}
+
+// Reads the bits of a double in memory as one aligned 64-bit access, so that
+// a write by another thread is seen whole or not at all: the x87 integer load
+// and store of 64 bits, which are exact for every bit pattern and raise
+// nothing under any control word.
+inline uint64_t load_whole(const double& memory) {
+  uint64_t bits;
+  __asm__("fildll %1\n\tfistpll %0" : "=m"(bits) : "m"(memory));
+  return bits;
+}
+
+// Writes the bits of a double to memory as one aligned 64-bit access, in the
+// same way.
+inline void store_whole(double& memory, uint64_t bits) {
+  __asm__("fildll %1\n\tfistpll %0" : "=m"(memory) : "m"(bits));
 }
 
 }  // namespace abi

@@ -108,6 +108,19 @@ constexpr uint32_t narrow_in_range(uint64_t bits, Rounding mode) {
 // The same, by the calling thread's rounding mode.
 inline uint32_t narrow_in_range(uint64_t bits) { return narrow_in_range(bits, host_rounding()); }
 
+// A view of a double's memory as one 64-bit word.
+typedef uint64_t __attribute__((__may_alias__)) AliasQuad;
+
+// Reads the bits of a double from memory as one aligned 64-bit access.
+inline uint64_t load_whole(const double& memory) {
+  return __atomic_load_n(reinterpret_cast<const AliasQuad*>(&memory), __ATOMIC_RELAXED);
+}
+
+// Writes the bits of a double to memory as one aligned 64-bit access.
+inline void store_whole(double& memory, uint64_t bits) {
+  __atomic_store_n(reinterpret_cast<AliasQuad*>(&memory), bits, __ATOMIC_RELAXED);
+}
+
 }  // namespace abi
 }  // namespace joydrv
 

@@ -15,8 +15,10 @@ constexpr uint64_t kAnalogInReplyBits = double_bits_from_i32(core_op(CoreOp::ead
 constexpr uint64_t kOutputReplyBits = double_bits_from_i32(core_op(CoreOp::sad).reply);
 
 // The remembered outputs; zero at load, written only by sa, sad and sb.
+// Each is read and written as one aligned access (MEMOSAD through
+// abi::load_whole and abi::store_whole), never under a lock.
 extern uint16_t MEMOSA;
-extern double MEMOSAD;
+alignas(8) extern double MEMOSAD;
 extern bool MEMOSB[channel_count(ChannelKind::Relay)];
 
 // Bit-level forms of the double core operations, shared by the exports and

@@ -6,23 +6,25 @@
 namespace joydrv {
 
 uint16_t MEMOSA;
-double MEMOSAD;
+alignas(8) double MEMOSAD;
 bool MEMOSB[channel_count(ChannelKind::Relay)];
 
 // Stores a double in the analog output's double memory bit for bit and
 // returns it as passed; only channel 0 exists.
 uint64_t set_analog_bits(int32_t channel, uint64_t value) {
   if (!accepts(CoreOp::sad, channel)) return kOutputReplyBits;
-  // Copied as integer bits: an x87 load and store would quieten a
-  // signalling NaN and could raise in a host that unmasks exceptions.
-  store_bits(MEMOSAD, value);
+  // Copied as integer bits, since an x87 load and store of the double would
+  // quieten a signalling NaN and could raise in a host that unmasks
+  // exceptions, and in one access, so that a reader on another thread never
+  // sees half of one value and half of another.
+  abi::store_whole(MEMOSAD, value);
   return value;
 }
 
 // Returns the double memory of the analog output, or the reply -777.0.
 uint64_t read_back_analog_bits(int32_t channel) {
   if (!accepts(CoreOp::rsad, channel)) return kOutputReplyBits;
-  return bits_of(MEMOSAD);
+  return abi::load_whole(MEMOSAD);
 }
 
 }  // namespace joydrv

@@ -1,28 +1,84 @@
-// Per-thread blocks over the Windows TLS slots and a private heap.
+// Per-thread blocks over a Windows TLS slot and a private heap, and over the
+// module's static TLS for calls made on a thread after its detach.
 //
 // The TLS index is taken at process attach; a thread's block is allocated
 // on its first pointer- or text-form call and freed at thread detach. All
 // blocks come from a heap of the library's own, destroyed at process
 // detach, so unloading the library reclaims the blocks of threads that are
 // still running as well.
+//
+// Host code can still run on a thread after the library's thread detach:
+// the executable's TLS callbacks (which run C++ thread_local destructors)
+// and the thread detach of DLLs initialised before this one. A block
+// allocated then would outlive the thread, so the detach leaves a mark in
+// the slot instead, and a call that finds the mark uses the thread's copy of
+// a block in the module's static TLS (the PE TLS directory), which the
+// loader frees after the thread's last notification. A Fiber Local Storage
+// callback would not do: it runs before the DLLs' thread detach.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "exports/thread_storage.h"
+#include "platform/storage_system.h"
+
+// The module's TLS index, written by the loader, and its TLS directory
+// (both from the toolchain's start-up code).
+extern "C" ULONG _tls_index;
+extern "C" const IMAGE_TLS_DIRECTORY _tls_used;
 
 namespace joydrv {
 namespace {
 
 DWORD g_tls_index = TLS_OUT_OF_INDEXES;
 HANDLE g_heap = nullptr;
+bool g_static_tls = false;
 ThreadBlock g_fallback_block;
+// Its address marks the slot of a thread that has had its detach.
+char g_thread_detached;
 
-void release_thread_block() {
+// The template of the late block in the static TLS data, which the loader
+// copies for every thread; the section sorts between the toolchain's start
+// and end markers of that data.
+__attribute__((section(".tls$JOYDRV"), used)) ThreadBlock g_late_block_template = {};
+
+// Returns the calling thread's copy of the late block, or the fallback
+// block where the loader gave no static TLS.
+ThreadBlock* late_block() {
+  if (!g_static_tls) return &g_fallback_block;
+  // The TEB's ThreadLocalStoragePointer, at 0x2C: each module's static TLS
+  // data by TLS index. GCC 12 takes the FS-relative read of the TEB's
+  // address for a read of address 0x18 and warns (its bug 105523).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+  const char* teb = reinterpret_cast<const char*>(NtCurrentTeb());
+#pragma GCC diagnostic pop
+  void* const* vector = *reinterpret_cast<void* const* const*>(teb + 0x2C);
+  if (vector == nullptr || vector[_tls_index] == nullptr) return &g_fallback_block;
+  const uintptr_t offset =
+      reinterpret_cast<uintptr_t>(&g_late_block_template) - _tls_used.StartAddressOfRawData;
+  return reinterpret_cast<ThreadBlock*>(static_cast<char*>(vector[_tls_index]) + offset);
+}
+
+// Allocates the calling thread's block and enters it in the slot; gives
+// the fallback block when either fails.
+void* new_block() {
+  const StorageSystem& system = storage_system();
+  void* block = system.heap_alloc(g_heap, HEAP_ZERO_MEMORY, sizeof(ThreadBlock));
+  if (block != nullptr && system.tls_set_value(g_tls_index, block)) return block;
+  if (block != nullptr) HeapFree(g_heap, 0, block);
+  return &g_fallback_block;
+}
+
+// Frees the calling thread's block and marks its slot as detached. Setting
+// a slot that held a block cannot fail; if marking an empty one fails, a
+// later call allocates as on a first call, and the unload reclaims it.
+void detach_thread() {
   if (g_tls_index == TLS_OUT_OF_INDEXES || g_heap == nullptr) return;
   void* block = TlsGetValue(g_tls_index);
-  if (block != nullptr) {
-    TlsSetValue(g_tls_index, nullptr);
+  if (block == &g_thread_detached) return;
+  if (storage_system().tls_set_value(g_tls_index, &g_thread_detached) && block != nullptr)
     HeapFree(g_heap, 0, block);
-  }
 }
 
 }  // namespace
@@ -33,13 +89,10 @@ ThreadBlock* thread_block() {
   // TlsGetValue sets the last error only on failure; keep the host's value.
   const DWORD saved_error = GetLastError();
   void* block = TlsGetValue(g_tls_index);
-  if (block == nullptr) {
-    block = HeapAlloc(g_heap, HEAP_ZERO_MEMORY, sizeof(ThreadBlock));
-    if (block == nullptr || !TlsSetValue(g_tls_index, block)) {
-      if (block != nullptr) HeapFree(g_heap, 0, block);
-      block = &g_fallback_block;
-    }
-  }
+  if (block == &g_thread_detached)
+    block = late_block();
+  else if (block == nullptr)
+    block = new_block();
   SetLastError(saved_error);
   return static_cast<ThreadBlock*>(block);
 }
@@ -51,14 +104,17 @@ using namespace joydrv;
 // Sets up and tears down the per-thread storage; opens nothing else.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   switch (reason) {
-    case DLL_PROCESS_ATTACH:
+    case DLL_PROCESS_ATTACH: {
       // The storage is created lazily per thread; a failure here only sends
       // every call to the fallback block, so loading never fails.
-      g_tls_index = TlsAlloc();
-      g_heap = HeapCreate(0, 0, 0);
+      const StorageSystem& system = storage_system();
+      g_tls_index = system.tls_alloc();
+      g_heap = system.heap_create(0, 0, 0);
+      g_static_tls = system.has_static_tls();
       break;
+    }
     case DLL_THREAD_DETACH:
-      release_thread_block();
+      detach_thread();
       break;
     case DLL_PROCESS_DETACH:
       if (g_heap != nullptr) HeapDestroy(g_heap);

@@ -170,4 +170,78 @@ TEST(TextArguments, TextsEndingAtTheLastCommittedByteAreReadNoFurther) {
   EXPECT_EQ(watch.fp_faults(), 0);
 }
 
+// With the precision exception unmasked (control word 0x025F, as a host that
+// wants to hear of every inexact result sets it), each inexact store the
+// driver makes (the channel conversion of a double with a fraction, the
+// narrowing of a double that single precision does not hold) raises the
+// exception inside the export, and nothing is left pending for the host's
+// next x87 instruction; a call that rounds nothing raises nothing. The
+// default state's status word tells which calls round.
+TEST(UnmaskedPrecision, AnInexactStoreRaisesInsideTheExportAndNowhereElse) {
+  dll::set_joystick(t::edge_joystick());
+  const t::PlacedArgs placed;
+  ASSERT_TRUE(placed.placed()) << "no pages for the arguments";
+  const t::CoreCalls core(dll::module());
+  ASSERT_TRUE(core.complete()) << "a core operation is not exported";
+  constexpr uint16_t kPrecisionUnmasked = t::control_word(t::kPc53, 0, t::kAllMasked & ~0x20);
+  static_assert(kPrecisionUnmasked == 0x025F, "53 bits, to nearest, precision unmasked");
+  const auto* base = reinterpret_cast<const char*>(dll::module());
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const char* const end = base + nt->OptionalHeader.SizeOfImage;
+  rel::ExceptionWatch watch;
+  Failures failures;
+  long inexact = 0;
+  std::string raising;  // the exports that raised for some input
+  char current[400];
+
+  for (const ExportInfo& e : joydrv::kExports) {
+    const void* f = dll::symbol(e.name);
+    ASSERT_NE(f, nullptr) << e.name << " is not exported";
+    const OutputUse writes = t::writes_of(e);
+    const size_t state_count = t::reads_back(e) ? t::kStoredOutputs.size() : 1;
+    long raised_here = 0;
+    for (size_t state = 0; state < state_count; ++state) {
+      for (const t::LabelledArgs& k : t::edge_combos(e.args, placed)) {
+        ++failures.inputs;
+        std::snprintf(current, sizeof current, "%s(%s) [stored state %u]", e.name, k.label.c_str(),
+                      static_cast<unsigned>(state));
+        rel::g_current_call = current;
+        auto run = [&](uint16_t cw, ProbeResult* raw) {
+          core.write(t::reads_back(e) ? t::kStoredOutputs[state] : t::kBeforeEachWrite);
+          *raw = t::probe_row(e, f, k.args, cw);
+          return t::result_of(e, *raw) + core.read(writes);
+        };
+        ProbeResult reference_raw, r;
+        const std::string reference = run(t::kCw53, &reference_raw);
+        const bool rounds = (reference_raw.status_after & 0x20) != 0;
+        const long before = watch.fp_faults();
+        const std::string got = run(kPrecisionUnmasked, &r);
+        const long raised = watch.fp_faults() - before;
+        const char* at = static_cast<const char*>(rel::ExceptionWatch::last_fp_address());
+        ++failures.calls;
+        inexact += rounds;
+        raised_here += raised;
+        if (raised != (rounds ? 1 : 0))
+          failures.add(std::string(current) + ": raised " + std::to_string(raised) +
+                       (rounds ? " exceptions for an inexact store" : " exceptions, rounding nothing"));
+        else if (raised == 1 && (rel::ExceptionWatch::last_fp_code() != EXCEPTION_FLT_INEXACT_RESULT ||
+                                 at < base || at >= end))
+          failures.add(std::string(current) + ": the exception came outside the driver or was not inexact");
+        // The watch masks every exception once it has counted one, so a
+        // second inexact store of the call raises nothing more.
+        if ((r.status_after & 0x3F & ~r.control_word_after) != 0)
+          failures.add(std::string(current) + ": left the precision exception pending");
+        if (got != reference) failures.add(std::string(current) + ": gave " + got + ", masked " + reference);
+      }
+    }
+    if (raised_here != 0) raising += std::string(raising.empty() ? "" : " ") + e.name;
+  }
+  rel::g_current_call = "(no driver call)";
+  std::printf("precision unmasked (cw 025f): %ld inputs, %ld with an inexact store, each raised inside "
+              "the export; raising exports: %s\n",
+              failures.inputs, inexact, raising.c_str());
+  RecordProperty("inexact", static_cast<int>(inexact));
+}
+
 }  // namespace

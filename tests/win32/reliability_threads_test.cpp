@@ -360,4 +360,124 @@ TEST(Allocation, AThreadsFirstCallTakesOneBlockAndLaterCallsNone) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The remembered double, written and read by threads at once.
+
+// Two patterns that differ in both halves and are singles too, so that every
+// read-back form, the narrowing ones included, gives one of them exactly,
+// and each mix of their halves (0x3FF00000E0000000, -1.0) is neither.
+constexpr uint64_t kWholeA = 0x3FF0000000000000ull;  // 1.0
+constexpr uint64_t kWholeB = 0xBFF00000E0000000ull;  // -(1 + 7 * 2^-23)
+constexpr uint32_t kWholeSingles[2] = {0x3F800000u, 0xBF800007u};
+const char* const kWholeTexts[2] = {"1", "-1.00000083446502685546875"};
+
+// The arguments with which a write form of sad stores pattern k on channel 0.
+probe::ArgValues whole_write_args(int k, const double* value) {
+  probe::ArgValues a;
+  a.channel = 0;
+  a.channel_bits = 0;
+  a.value_bits = k == 0 ? kWholeA : kWholeB;
+  a.single_bits = kWholeSingles[k];
+  a.pointer = value;
+  a.text = "0";
+  a.value_text = kWholeTexts[k];
+  return a;
+}
+
+struct WholeReader {
+  const ExportInfo* row = nullptr;
+  const void* function = nullptr;
+  long reads = 0;
+  long torn = 0;  // values never written
+  uint64_t first_torn = 0;
+};
+
+struct WholeRun {
+  std::vector<const ExportInfo*> writers;
+  std::vector<const void*> writer_functions;
+  volatile LONG readers_left = 0;
+  long writes = 0;
+};
+
+constexpr long kWholeReadsPerForm = 600000;
+
+// Writes the two patterns in turn through every write form of sad until
+// the readers are done.
+DWORD WINAPI write_whole(void* arg) {
+  WholeRun* run = static_cast<WholeRun*>(arg);
+  const double values[2] = {t::dbl(kWholeA), t::dbl(kWholeB)};
+  long writes = 0;
+  for (size_t i = 0; InterlockedCompareExchange(&run->readers_left, 0, 0) != 0; ++i) {
+    const size_t w = i / 2 % run->writers.size();
+    const int k = static_cast<int>(i % 2);
+    t::call_typed(*run->writers[w], run->writer_functions[w], whole_write_args(k, &values[k]));
+    ++writes;
+  }
+  InterlockedExchangeAdd(reinterpret_cast<volatile LONG*>(&run->writes), writes);
+  return 0;
+}
+
+struct WholeReaderArg {
+  WholeRun* run;
+  WholeReader* reader;
+};
+
+// Reads the remembered double back through one form and counts the values
+// that neither writer wrote.
+DWORD WINAPI read_whole(void* arg) {
+  const WholeReaderArg* a = static_cast<const WholeReaderArg*>(arg);
+  WholeReader* r = a->reader;
+  probe::ArgValues args;  // channel 0, as an integer or a double
+  for (long i = 0; i < kWholeReadsPerForm; ++i) {
+    const uint64_t got = t::call_typed(*r->row, r->function, args).real_bits;
+    if (got != kWholeA && got != kWholeB && r->torn++ == 0) r->first_torn = got;
+  }
+  r->reads = kWholeReadsPerForm;
+  InterlockedDecrement(&a->run->readers_left);
+  return 0;
+}
+
+TEST(Threads, TheRememberedDoubleIsReadWholeWhileOthersWriteIt) {
+  WholeRun run;
+  std::vector<WholeReader> readers;
+  for (const ExportInfo& e : joydrv::kExports) {
+    if (e.core_op == joydrv::CoreOp::sad) {
+      run.writers.push_back(&e);
+      run.writer_functions.push_back(dll::symbol(e.name));
+    }
+    if (e.core_op == joydrv::CoreOp::rsad) readers.push_back({&e, dll::symbol(e.name)});
+  }
+  ASSERT_FALSE(run.writers.empty());
+  ASSERT_FALSE(readers.empty());
+  const double first = t::dbl(kWholeA);
+  t::call_typed(*run.writers[0], run.writer_functions[0], whole_write_args(0, &first));
+
+  run.readers_left = static_cast<LONG>(readers.size());
+  std::vector<WholeReaderArg> args;
+  for (WholeReader& r : readers) args.push_back({&run, &r});
+  std::vector<HANDLE> threads;
+  for (int i = 0; i < 2; ++i) threads.push_back(CreateThread(nullptr, 0, write_whole, &run, 0, nullptr));
+  for (WholeReaderArg& a : args) threads.push_back(CreateThread(nullptr, 0, read_whole, &a, 0, nullptr));
+  for (HANDLE h : threads) ASSERT_NE(h, nullptr);
+  EXPECT_EQ(WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 120000),
+            WAIT_OBJECT_0);
+  for (HANDLE h : threads) CloseHandle(h);
+
+  long reads = 0, torn = 0;
+  std::string per_form;
+  for (const WholeReader& r : readers) {
+    reads += r.reads;
+    torn += r.torn;
+    EXPECT_EQ(r.torn, 0) << r.row->name << ": " << r.torn << " of " << r.reads
+                         << " reads gave a value never written, first " << std::hex << r.first_torn;
+    per_form += std::string(per_form.empty() ? "" : ", ") + r.row->name + " " + std::to_string(r.torn);
+  }
+  std::printf("remembered double: %ld reads through %u forms while 2 threads made %ld writes "
+              "through %u forms; %ld values never written (%s)\n",
+              reads, static_cast<unsigned>(readers.size()), run.writes,
+              static_cast<unsigned>(run.writers.size()), torn, per_form.c_str());
+  RecordProperty("reads", static_cast<int>(reads));
+  RecordProperty("torn", static_cast<int>(torn));
+}
+
 }  // namespace

@@ -10,6 +10,8 @@ const char* volatile g_current_call = "(no driver call)";
 namespace {
 
 LONG g_fp_faults = 0;
+volatile DWORD g_last_fp_code = 0;
+const void* volatile g_last_fp_address = nullptr;
 
 // Tells whether an exception code is a floating-point fault or trap.
 bool is_fp_fault(DWORD code) {
@@ -61,8 +63,10 @@ LONG CALLBACK watch_exception(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   if (!is_fp_fault(code)) return EXCEPTION_CONTINUE_SEARCH;
-  InterlockedIncrement(&g_fp_faults);
   CONTEXT* c = info->ContextRecord;
+  g_last_fp_code = code;
+  g_last_fp_address = reinterpret_cast<const void*>(c->Eip);
+  InterlockedIncrement(&g_fp_faults);
   c->FloatSave.ControlWord |= 0x3F;
   c->FloatSave.StatusWord &= ~0x80FFu;
   // The FXSAVE image holds the same words (control at byte 0, status at
@@ -87,5 +91,9 @@ ExceptionWatch::ExceptionWatch()
 ExceptionWatch::~ExceptionWatch() { RemoveVectoredExceptionHandler(handler_); }
 
 long ExceptionWatch::fp_faults() const { return faults_so_far() - start_; }
+
+DWORD ExceptionWatch::last_fp_code() { return g_last_fp_code; }
+
+const void* ExceptionWatch::last_fp_address() { return g_last_fp_address; }
 
 }  // namespace rel

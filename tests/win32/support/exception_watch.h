@@ -22,6 +22,10 @@ class ExceptionWatch {
   ExceptionWatch& operator=(const ExceptionWatch&) = delete;
   // Returns the floating-point faults counted since this watch began.
   long fp_faults() const;
+  // Returns the code of the last floating-point fault and the address of
+  // the instruction it was delivered at, in any thread.
+  static DWORD last_fp_code();
+  static const void* last_fp_address();
 
  private:
   void* handler_;
