@@ -64,3 +64,28 @@ foreach(driver joydrv64 joysim64)
       -DDLL=${CMAKE_BINARY_DIR}/bin/${driver}.dll
       -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
 endforeach()
+
+# Calls after a thread's detach: from a thread_local destructor, the host's
+# own TLS callback and the detach of a DLL loaded before the driver, through
+# the same test as for 32 bits.
+add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
+set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
+target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
+target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
+add_executable(reliability_thread_end_test
+  tests/win32/reliability_thread_end_test.cpp
+  tests/win32/support/dll_fixture.cpp
+  tests/win32/support/exception_watch.cpp
+  tests/win32/support/memory_census.cpp)
+set_target_properties(reliability_thread_end_test PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(reliability_thread_end_test PRIVATE ${JOYDRV_INCLUDES}
+  tests/win32/support tests/win32 tests/common)
+target_compile_options(reliability_thread_end_test PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(reliability_thread_end_test PRIVATE GTest::gtest)
+target_link_options(reliability_thread_end_test PRIVATE ${JOYDRV_STATIC_LINK})
+add_dependencies(reliability_thread_end_test joydrv64 fake_winmm late_caller)
+joydrv_wine_test(NAME reliability_thread_end
+  COMMAND reliability_thread_end_test ${CMAKE_BINARY_DIR}/bin/joydrv64.dll
+  WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)

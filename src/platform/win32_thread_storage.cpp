@@ -46,14 +46,16 @@ __attribute__((section(".tls$JOYDRV"), used)) ThreadBlock g_late_block_template 
 // block where the loader gave no static TLS.
 ThreadBlock* late_block() {
   if (!g_static_tls) return &g_fallback_block;
-  // The TEB's ThreadLocalStoragePointer, at 0x2C: each module's static TLS
-  // data by TLS index. GCC 12 takes the FS-relative read of the TEB's
-  // address for a read of address 0x18 and warns (its bug 105523).
+  // The TEB's ThreadLocalStoragePointer, at 0x2C in a 32-bit thread and at
+  // 0x58 in a 64-bit one: each module's static TLS data by TLS index. GCC 12
+  // takes the segment-relative read of the TEB's address for a read of a
+  // small address and warns (its bug 105523).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
   const char* teb = reinterpret_cast<const char*>(NtCurrentTeb());
 #pragma GCC diagnostic pop
-  void* const* vector = *reinterpret_cast<void* const* const*>(teb + 0x2C);
+  constexpr size_t kTlsPointerOffset = sizeof(void*) == 8 ? 0x58 : 0x2C;
+  void* const* vector = *reinterpret_cast<void* const* const*>(teb + kTlsPointerOffset);
   if (vector == nullptr || vector[_tls_index] == nullptr) return &g_fallback_block;
   const uintptr_t offset =
       reinterpret_cast<uintptr_t>(&g_late_block_template) - _tls_used.StartAddressOfRawData;

@@ -65,8 +65,17 @@ LONG CALLBACK watch_exception(EXCEPTION_POINTERS* info) {
   if (!is_fp_fault(code)) return EXCEPTION_CONTINUE_SEARCH;
   CONTEXT* c = info->ContextRecord;
   g_last_fp_code = code;
-  g_last_fp_address = reinterpret_cast<const void*>(c->Eip);
   InterlockedIncrement(&g_fp_faults);
+#if defined(__x86_64__)
+  // A 64-bit thread: mask every exception and clear the flags in MXCSR and
+  // in the x87 words of the saved state.
+  g_last_fp_address = reinterpret_cast<const void*>(c->Rip);
+  c->MxCsr = (c->MxCsr | 0x1F80u) & ~0x3Fu;
+  c->FltSave.MxCsr = c->MxCsr;
+  c->FltSave.ControlWord |= 0x3F;
+  c->FltSave.StatusWord &= static_cast<WORD>(~0x80FFu);
+#else
+  g_last_fp_address = reinterpret_cast<const void*>(c->Eip);
   c->FloatSave.ControlWord |= 0x3F;
   c->FloatSave.StatusWord &= ~0x80FFu;
   // The FXSAVE image holds the same words (control at byte 0, status at
@@ -78,6 +87,7 @@ LONG CALLBACK watch_exception(EXCEPTION_POINTERS* info) {
     words[1] &= static_cast<WORD>(~0x80FFu);
     std::memcpy(c->ExtendedRegisters, words, sizeof words);
   }
+#endif
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
