@@ -79,6 +79,10 @@ target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 # needs the DLL of an older revision.
 joydrv_wine_program(differential tests/win32/differential.cpp)
 
+# What a 32-bit host sees of every export with every edge argument, which
+# the 64-bit build compares its driver's answers with (its cross_abi test).
+joydrv_wine_program(abi_results tests/win32/abi_results.cpp)
+
 # The main job: a console host that prints every channel.
 add_executable(joymon tools/joymon.cpp)
 target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES})

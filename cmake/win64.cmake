@@ -89,3 +89,28 @@ add_dependencies(reliability_thread_end_test joydrv64 fake_winmm late_caller)
 joydrv_wine_test(NAME reliability_thread_end
   COMMAND reliability_thread_end_test ${CMAKE_BINARY_DIR}/bin/joydrv64.dll
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
+
+# The cross-ABI comparison: the same program built for 64 bits, run on
+# joydrv64.dll, against its 32-bit build run on joydrv32.dll.
+add_executable(abi_results
+  tests/win32/abi_results.cpp
+  tests/win32/support/dll_fixture.cpp
+  tests/win32/support/edge_args.cpp
+  tests/win32/support/page_end.cpp)
+set_target_properties(abi_results PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(abi_results PRIVATE ${JOYDRV_INCLUDES}
+  tests/win32/support tests/win32 tests/common)
+target_compile_options(abi_results PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(abi_results PRIVATE probe64 GTest::gtest)
+target_link_options(abi_results PRIVATE ${JOYDRV_STATIC_LINK})
+add_dependencies(abi_results joydrv64 fake_winmm)
+set(JOYDRV_WIN32_BUILD ${CMAKE_SOURCE_DIR}/build/win32 CACHE PATH
+  "The 32-bit build whose results the 64-bit driver's are compared with")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cross_abi)
+joydrv_wine_test(NAME cross_abi
+  COMMAND ${CMAKE_COMMAND} -DWINE=wine
+    -DPROGRAM32=${JOYDRV_WIN32_BUILD}/bin/tests/abi_results.exe
+    -DDRIVER32=${JOYDRV_WIN32_BUILD}/bin/joydrv32.dll
+    -DPROGRAM64=$<TARGET_FILE:abi_results> -DDRIVER64=${CMAKE_BINARY_DIR}/bin/joydrv64.dll
+    -DOUT=${CMAKE_BINARY_DIR}/cross_abi -P ${CMAKE_SOURCE_DIR}/tests/cross_abi.cmake
+  TIMEOUT 600)

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "export_calls.h"
+#include "arg_values.h"
 #include "fake_winmm.h"
+#include "outputs.h"
 #include "page_end.h"
-#include "probe_calls.h"
 
 namespace t {
 

@@ -9,6 +9,7 @@
 
 #include "export_calls.h"
 #include "fp_states.h"
+#include "outputs.h"
 
 namespace t {
 
@@ -46,13 +47,6 @@ enum class Addresses { Shown, Hidden };
 std::string result_of(const ExportInfo& e, const ProbeResult& r,
                       Addresses addresses = Addresses::Shown);
 
-// The remembered outputs as the host last wrote them.
-constexpr int kRelays = joydrv::channel_count(joydrv::ChannelKind::Relay);
-struct Outputs {
-  uint64_t analog_double;
-  int32_t analog_integer;
-  int32_t relays[kRelays];
-};
 
 // The core operations of one loaded driver, called through the probe under
 // the default state: they set the outputs a call starts from and read back
