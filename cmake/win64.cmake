@@ -114,3 +114,46 @@ joydrv_wine_test(NAME cross_abi
     -DPROGRAM64=$<TARGET_FILE:abi_results> -DDRIVER64=${CMAKE_BINARY_DIR}/bin/joydrv64.dll
     -DOUT=${CMAKE_BINARY_DIR}/cross_abi -P ${CMAKE_SOURCE_DIR}/tests/cross_abi.cmake
   TIMEOUT 600)
+
+# C hosts of the 64-bit driver through the header and its import library
+# (the linker's libjoydrv64.dll.a: on 64-bit Windows the names are not
+# decorated): the header host, by GCC and by Clang, and the two examples.
+add_library(joydrv64_sdk INTERFACE)
+target_include_directories(joydrv64_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
+target_link_libraries(joydrv64_sdk INTERFACE joydrv64)
+
+add_executable(header_host_gcc tests/win32/header_host.c)
+target_compile_options(header_host_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
+target_link_libraries(header_host_gcc PRIVATE joydrv64_sdk)
+target_link_options(header_host_gcc PRIVATE ${JOYDRV_STATIC_LINK})
+set(header_hosts header_host_gcc)
+find_program(JOYDRV_CLANG clang)
+if(JOYDRV_CLANG)
+  set(clang_obj ${JOYDRV_GEN_DIR}/header_host_clang.o)
+  add_custom_command(OUTPUT ${clang_obj}
+    COMMAND ${JOYDRV_CLANG} --target=x86_64-w64-windows-gnu -O0 -std=c99
+      -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR}/include
+      -c ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c -o ${clang_obj}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c ${CMAKE_SOURCE_DIR}/include/joydrv32.h
+    VERBATIM)
+  add_executable(header_host_clang ${clang_obj})
+  set_target_properties(header_host_clang PROPERTIES LINKER_LANGUAGE C)
+  target_link_libraries(header_host_clang PRIVATE joydrv64_sdk)
+  target_link_options(header_host_clang PRIVATE ${JOYDRV_STATIC_LINK})
+  list(APPEND header_hosts header_host_clang)
+else()
+  message(WARNING "clang not found: the header is compiled by GCC only")
+endif()
+foreach(host IN LISTS header_hosts)
+  joydrv_wine_test(NAME ${host} PLAIN COMMAND ${host} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES PASS_REGULAR_EXPRESSION "header_host: ok")
+endforeach()
+
+foreach(example stdcall_host cdecl_host)
+  add_executable(${example} examples/${example}.c)
+  target_compile_options(${example} PRIVATE -std=c99 -Wall -Wextra -Werror)
+  target_link_libraries(${example} PRIVATE joydrv64_sdk)
+  target_link_options(${example} PRIVATE ${JOYDRV_STATIC_LINK})
+  joydrv_wine_test(NAME example_${example} PLAIN COMMAND ${example}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endforeach()

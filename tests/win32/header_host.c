@@ -21,7 +21,19 @@ static volatile float g_tenth = 0.1f;
 
 /* Reads the stack pointer; each caller below compares it at its first and
  * last statement, inside one frame, so that no epilogue hides a drift. */
+#if defined(__i386__)
 #define STACK_POINTER(v) __asm__ volatile("movl %%esp, %0" : "=r"(v))
+#else
+#define STACK_POINTER(v) __asm__ volatile("movq %%rsp, %0" : "=r"(v))
+#endif
+
+/* The arguments of sadouble and sbdouble in the order the header declares
+ * them: value first on 32-bit x86, channel first on 64-bit Windows. */
+#if defined(__i386__)
+#define TWO_DOUBLES(channel, value) value, channel
+#else
+#define TWO_DOUBLES(channel, value) channel, value
+#endif
 #define STACK_BEGIN \
   uintptr_t sp_before, sp_after; \
   STACK_POINTER(sp_before)
@@ -68,16 +80,17 @@ static void call_register_family(void) {
   /* 6.6 rounds to channel 7, which does not exist. */
   CHECK(eadouble(6.6) == 777.0);
   NAME_IS(neadouble(1.0), "joystick Y");
-  /* Declared value first: the host's call reads channel 0, value 4.5. */
-  CHECK(sadouble(4.5, 0.0) == 4.5);
+  /* The 32-bit header declares the value first (the host's call reads
+   * channel 0, value 4.5), the 64-bit one the channel first. */
+  CHECK(sadouble(TWO_DOUBLES(0.0, 4.5)) == 4.5);
   CHECK(rsadouble(0.0) == 4.5);
-  CHECK(sadouble(4.5, 1.0) == -777.0);
+  CHECK(sadouble(TWO_DOUBLES(1.0, 4.5)) == -777.0);
   NAME_IS(nsadouble(0.0), "SA fictive");
   CHECK(ebdouble(-1.0) == 0.0);
   NAME_IS(nebdouble(2.0), "bouton 2");
-  CHECK(sbdouble(1.0, 1.0) == 1.0);
+  CHECK(sbdouble(TWO_DOUBLES(1.0, 1.0)) == 1.0);
   CHECK(rsbdouble(1.0) == 1.0);
-  CHECK(sbdouble(1.0, 4.0) == -777.0);
+  CHECK(sbdouble(TWO_DOUBLES(4.0, 1.0)) == -777.0);
   NAME_IS(nsbdouble(1.0), "relais B");
   CHECK(rsbdouble(9.0) == -777.0);
 
