@@ -5,7 +5,8 @@
 // name, so it works with any driver of the interface.
 //
 //   joymon [DRIVER.dll]            live table in the console (default
-//                                  driver: joydrv32.dll beside joymon)
+//                                  driver: joydrv32.dll beside joymon, or
+//                                  joydrv64.dll beside the 64-bit joymon)
 //   joymon --once [DRIVER.dll]     one snapshot, then exit
 //   joymon --count N [DRIVER.dll]  stop after N refreshes
 //   joymon --probe-joystick        exit 0 when joystick 0 answers
@@ -463,7 +464,7 @@ int usage() {
 
 // Loads the driver and runs the chosen mode.
 int main(int argc, char** argv) {
-  const char* path = "joydrv32.dll";
+  const char* path = sizeof(void*) == 8 ? "joydrv64.dll" : "joydrv32.dll";
   bool once = false;
   long count = -1;
   for (int i = 1; i < argc; ++i) {
