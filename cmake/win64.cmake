@@ -178,3 +178,32 @@ joydrv_wine_test(NAME joymon_keys PLAIN
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
   PROPERTIES PASS_REGULAR_EXPRESSION
     "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+
+# Threads, allocation per call, load and unload cycles: the same sources as
+# for 32 bits.
+set(JOYDRV_WIN64_SUPPORT
+  tests/win32/support/dll_fixture.cpp
+  tests/win32/support/exception_watch.cpp
+  tests/win32/support/memory_census.cpp)
+foreach(program reliability_threads_test reliability_lifecycle_test)
+  if(program STREQUAL "reliability_threads_test")
+    add_executable(${program} tests/win32/test_main.cpp tests/win32/reliability_threads_test.cpp
+      ${JOYDRV_WIN64_SUPPORT})
+  else()
+    add_executable(${program} tests/win32/reliability_lifecycle_test.cpp ${JOYDRV_WIN64_SUPPORT})
+  endif()
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  target_include_directories(${program} PRIVATE ${JOYDRV_INCLUDES} tools/probe
+    tests/win32/support tests/win32 tests/common)
+  target_compile_options(${program} PRIVATE ${JOYDRV_WARNINGS})
+  target_link_libraries(${program} PRIVATE GTest::gtest)
+  target_link_options(${program} PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(${program} joydrv64 fake_winmm)
+endforeach()
+joydrv_wine_test(NAME reliability_threads
+  COMMAND reliability_threads_test ${CMAKE_BINARY_DIR}/bin/joydrv64.dll
+    --gtest_filter=Threads.*:Allocation.*
+  WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
+joydrv_wine_test(NAME reliability_lifecycle
+  COMMAND reliability_lifecycle_test ${CMAKE_BINARY_DIR}/bin/joydrv64.dll
+  WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)

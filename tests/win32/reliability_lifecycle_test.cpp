@@ -128,9 +128,10 @@ PreferredPlace preferred_place() {
   CloseHandle(file);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(headers);
   if (got < sizeof *dos || dos->e_lfanew <= 0 ||
-      static_cast<DWORD>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32) > got)
+      static_cast<DWORD>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS) > got)
     return place;
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(headers + dos->e_lfanew);
+  // The headers of the architecture this test is built for, 32 or 64 bits.
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(headers + dos->e_lfanew);
   place.base = nt->OptionalHeader.ImageBase;
   place.size = nt->OptionalHeader.SizeOfImage;
   return place;

@@ -13,7 +13,6 @@
 #include "dll_fixture.h"
 #include "exception_watch.h"
 #include "memory_census.h"
-#include "probe_calls.h"
 #include "typed_calls.h"
 
 namespace {

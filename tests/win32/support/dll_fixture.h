@@ -60,5 +60,13 @@ const LoadState& load_state();
 
 }  // namespace dll
 
+namespace t {
+
+// The thread's last error a test sets before a call, which no call may
+// change.
+constexpr DWORD kHostsLastError = 0x2A0C0DE5;
+
+}  // namespace t
+
 // The export of that name from the driver under test, typed by its row.
 #define JOY_FN(name) ::dll::fn<JOY_FN_TYPE(name)>(#name)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dll_fixture.h"
 #include "export_calls.h"
 #include "fp_states.h"
 #include "outputs.h"
@@ -14,10 +15,6 @@
 namespace t {
 
 using joydrv::ExportInfo;
-
-// The thread's last error a test sets before a call, which no call may
-// change.
-constexpr DWORD kHostsLastError = 0x2A0C0DE5;
 
 // Calls an export as its family's host would, under a control word. The
 // probe is not reentrant: one thread of the program uses it.

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "bits.h"
-#include "export_calls.h"
+#include "arg_values.h"
 #include "exports/export_types.h"
 
 namespace t {
