@@ -45,7 +45,10 @@ add_executable(dll_test
   tests/win32/support/dll_fixture.cpp
   tests/win32/core_test.cpp
   tests/win32/export_table_test.cpp
-  tests/win64/conformance_test.cpp)
+  tests/win64/reliability_matrix_test.cpp
+  tests/win32/support/edge_args.cpp
+  tests/win32/support/exception_watch.cpp
+  tests/win32/support/page_end.cpp)
 set_target_properties(dll_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
 target_include_directories(dll_test PRIVATE ${JOYDRV_INCLUDES}
   tests/win32/support tests/win32 tests/common)
