@@ -2,6 +2,7 @@
 # double it runs beside (bin/bench/winmm.dll); the native build makes the
 # Google Benchmark of the conversion core. scripts/bench.sh builds and runs
 # both; CTest runs each for a few iterations only, with no timing judged.
+# JOYDRV_DRIVER names the driver of the Windows build (joydrv32, joydrv64).
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(JOYDRV_BENCH_DIR ${CMAKE_BINARY_DIR}/bin/bench)
 
@@ -19,11 +20,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench)
   target_compile_options(joybench PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(joybench PRIVATE ${JOYDRV_STATIC_LINK})
-  add_dependencies(joybench joydrv32 instant_winmm)
+  add_dependencies(joybench ${JOYDRV_DRIVER} instant_winmm)
 
   add_test(NAME joybench_smoke
-    COMMAND joybench --smoke --dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
-      --baseline ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
+    COMMAND joybench --smoke --dll ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
+      --baseline ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
     WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
   set_tests_properties(joybench_smoke PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
     FIXTURES_REQUIRED wine TIMEOUT 300)

@@ -4,6 +4,7 @@ enable_language(ASM)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(JOYDRV_TEST_DIR ${CMAKE_BINARY_DIR}/bin/tests)
+set(JOYDRV_DRIVER joydrv32)
 
 include(${CMAKE_SOURCE_DIR}/cmake/drivers.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/wine.cmake)

@@ -6,6 +6,7 @@ enable_language(ASM)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(JOYDRV_TEST_DIR ${CMAKE_BINARY_DIR}/bin/tests)
+set(JOYDRV_DRIVER joydrv64)
 
 include(${CMAKE_SOURCE_DIR}/cmake/drivers.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/wine.cmake)
@@ -210,3 +211,5 @@ joydrv_wine_test(NAME reliability_threads
 joydrv_wine_test(NAME reliability_lifecycle
   COMMAND reliability_lifecycle_test ${CMAKE_BINARY_DIR}/bin/joydrv64.dll
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
+
+include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)
