@@ -78,52 +78,7 @@ joydrv_version_resource(joycheck joycheck.exe VFT_APP
 
 # --- C hosts through the header and the import library ---------------------
 
-foreach(example stdcall_host cdecl_host)
-  add_executable(${example} examples/${example}.c)
-  target_compile_options(${example} PRIVATE -std=c99 -Wall -Wextra -Werror)
-  target_link_libraries(${example} PRIVATE joydrv32_sdk)
-  target_link_options(${example} PRIVATE ${JOYDRV_STATIC_LINK})
-  add_dependencies(${example} joydrv32)
-  joydrv_wine_test(NAME example_${example} PLAIN COMMAND ${example}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
-endforeach()
-
-
-add_executable(header_host_gcc tests/win32/header_host.c)
-target_compile_options(header_host_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
-target_link_libraries(header_host_gcc PRIVATE joydrv32_sdk)
-target_link_options(header_host_gcc PRIVATE ${JOYDRV_STATIC_LINK})
-add_dependencies(header_host_gcc joydrv32)
-set(header_hosts header_host_gcc)
-
-# Clang compiles the same host for the same target against the mingw
-# headers; the mingw linker links it.
-find_program(JOYDRV_CLANG clang)
-if(JOYDRV_CLANG)
-  set(clang_obj ${JOYDRV_GEN_DIR}/header_host_clang.o)
-  add_custom_command(OUTPUT ${clang_obj}
-    COMMAND ${JOYDRV_CLANG} --target=i686-w64-windows-gnu -O0 -std=c99
-      -Wall -Wextra -Werror
-      -I${CMAKE_SOURCE_DIR}/include
-      -c ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c -o ${clang_obj}
-    DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c
-      ${CMAKE_SOURCE_DIR}/include/joydrv32.h
-    VERBATIM)
-  add_executable(header_host_clang ${clang_obj})
-  set_target_properties(header_host_clang PROPERTIES LINKER_LANGUAGE C)
-  target_link_libraries(header_host_clang PRIVATE joydrv32_sdk)
-  target_link_options(header_host_clang PRIVATE ${JOYDRV_STATIC_LINK})
-  add_dependencies(header_host_clang joydrv32)
-  list(APPEND header_hosts header_host_clang)
-else()
-  message(WARNING "clang not found: the header is compiled by GCC only")
-endif()
-
-foreach(host IN LISTS header_hosts)
-  joydrv_wine_test(NAME ${host} PLAIN COMMAND ${host}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT}
-    PROPERTIES PASS_REGULAR_EXPRESSION "header_host: ok")
-endforeach()
+joydrv_c_hosts(joydrv32_sdk i686-w64-windows-gnu)
 
 # --- a driver with planted faults, for the checker's own test --------------
 

@@ -1,41 +1,10 @@
 # The shipped DLL, its test double and the tests that run under Wine.
-enable_language(ASM)
-
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set(JOYDRV_TEST_DIR ${CMAKE_BINARY_DIR}/bin/tests)
 set(JOYDRV_DRIVER joydrv32)
-
-include(${CMAKE_SOURCE_DIR}/cmake/drivers.cmake)
-include(${CMAKE_SOURCE_DIR}/cmake/wine.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/windows.cmake)
 
 # The drivers: the shipped one over winmm, and the simulated joystick.
 joydrv_add_driver(joydrv32 winmm_source.cpp LIBS winmm)
 joydrv_add_driver(joysim32 sim_source.cpp)
-
-# The joystick test double, a stand-in winmm.dll kept beside the tests.
-add_library(fake_winmm SHARED tests/win32/fake_winmm.cpp tests/win32/fake_winmm.def)
-set_target_properties(fake_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
-  RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(fake_winmm PRIVATE tests/win32)
-target_compile_options(fake_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
-target_link_options(fake_winmm PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
-
-# GoogleTest from its source, built with the cross compiler. Debian's
-# googletest package installs the source; JOYDRV_GTEST_SOURCE may name
-# another copy.
-find_path(JOYDRV_GTEST_SOURCE
-  NAMES googletest/include/gtest/gtest.h
-  PATHS /usr/src/googletest /usr/local/src/googletest
-  NO_CMAKE_FIND_ROOT_PATH
-  DOC "GoogleTest source tree (the folder holding googletest/ and googlemock/)")
-if(NOT JOYDRV_GTEST_SOURCE)
-  message(FATAL_ERROR "GoogleTest source not found: install Debian's googletest "
-    "package (scripts/setup-debian.sh does) or set JOYDRV_GTEST_SOURCE")
-endif()
-set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 add_library(probe STATIC tools/probe/probe_x86.S)
 target_include_directories(probe PUBLIC ${JOYDRV_INCLUDES} tools/probe)
@@ -57,14 +26,7 @@ target_include_directories(wine_test_support PUBLIC
 target_compile_options(wine_test_support PUBLIC ${JOYDRV_WARNINGS})
 target_link_libraries(wine_test_support PUBLIC probe GTest::gtest)
 
-# Adds a test program over the shared support, placed beside the test double.
-function(joydrv_wine_program name)
-  add_executable(${name} ${ARGN})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-  target_link_libraries(${name} PRIVATE wine_test_support)
-  target_link_options(${name} PRIVATE ${JOYDRV_STATIC_LINK})
-  add_dependencies(${name} joydrv32 fake_winmm)
-endfunction()
+set(JOYDRV_TEST_SUPPORT wine_test_support)
 
 joydrv_wine_program(dll_test
   tests/win32/test_main.cpp

@@ -16,9 +16,11 @@
 //                                         family form with two doubles
 // Every result these return must raise no floating-point exception in any
 // state the host may have set; the rounding follows the host's mode where
-// the host keeps it. The two roundings may be inexact: a host that unmasks
-// the precision exception gets it inside the call. The calling conventions themselves are spelled by the
-// JOYDRV_* macros of the public header, which hosts compile too.
+// the host keeps it. Only the two roundings may signal, and only on 32-bit
+// x86, where they are the x87 stores: a host that unmasks the precision
+// exception gets it inside the call. The calling conventions themselves are
+// spelled by the JOYDRV_* macros of the public header, which hosts compile
+// too.
 #pragma once
 
 #if defined(__i386__)
@@ -26,5 +28,5 @@
 #elif defined(__x86_64__)
 #include "abi/x86_64.h"
 #else
-#include "abi/generic.h"
+#error "no ABI seam for this processor: add a header to src/abi"
 #endif

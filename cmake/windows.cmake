@@ -1,0 +1,94 @@
+# What the 32- and the 64-bit Windows builds share: where programs land,
+# the driver and Wine rules, the joystick test double and GoogleTest built
+# with the cross compiler.
+enable_language(ASM)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(JOYDRV_TEST_DIR ${CMAKE_BINARY_DIR}/bin/tests)
+
+include(${CMAKE_SOURCE_DIR}/cmake/drivers.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/wine.cmake)
+
+# The joystick test double, a stand-in winmm.dll kept beside the tests.
+add_library(fake_winmm SHARED tests/win32/fake_winmm.cpp tests/win32/fake_winmm.def)
+set_target_properties(fake_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
+  RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(fake_winmm PRIVATE tests/win32)
+target_compile_options(fake_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+target_link_options(fake_winmm PRIVATE ${JOYDRV_STATIC_LINK})
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_link_options(fake_winmm PRIVATE -Wl,--enable-stdcall-fixup)
+endif()
+
+# GoogleTest from its source, built with the cross compiler. Debian's
+# googletest package installs the source; JOYDRV_GTEST_SOURCE may name
+# another copy.
+find_path(JOYDRV_GTEST_SOURCE
+  NAMES googletest/include/gtest/gtest.h
+  PATHS /usr/src/googletest /usr/local/src/googletest
+  NO_CMAKE_FIND_ROOT_PATH
+  DOC "GoogleTest source tree (the folder holding googletest/ and googlemock/)")
+if(NOT JOYDRV_GTEST_SOURCE)
+  message(FATAL_ERROR "GoogleTest source not found: install Debian's googletest "
+    "package (scripts/setup-debian.sh does) or set JOYDRV_GTEST_SOURCE")
+endif()
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# C hosts of the driver through the header and the import library of SDK (an
+# interface target): the header host compiled by GCC and by Clang for
+# CLANG_TARGET, and the two C examples, each run beside the driver in bin/.
+function(joydrv_c_hosts sdk clang_target)
+  foreach(example stdcall_host cdecl_host)
+    add_executable(${example} examples/${example}.c)
+    target_compile_options(${example} PRIVATE -std=c99 -Wall -Wextra -Werror)
+    target_link_libraries(${example} PRIVATE ${sdk})
+    target_link_options(${example} PRIVATE ${JOYDRV_STATIC_LINK})
+    add_dependencies(${example} ${JOYDRV_DRIVER})
+    joydrv_wine_test(NAME example_${example} PLAIN COMMAND ${example}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endforeach()
+
+  add_executable(header_host_gcc tests/win32/header_host.c)
+  target_compile_options(header_host_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
+  target_link_libraries(header_host_gcc PRIVATE ${sdk})
+  target_link_options(header_host_gcc PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(header_host_gcc ${JOYDRV_DRIVER})
+  set(hosts header_host_gcc)
+  # Clang compiles the same host for the same target against the mingw
+  # headers; the mingw linker links it.
+  find_program(JOYDRV_CLANG clang)
+  if(JOYDRV_CLANG)
+    set(object ${JOYDRV_GEN_DIR}/header_host_clang.o)
+    add_custom_command(OUTPUT ${object}
+      COMMAND ${JOYDRV_CLANG} --target=${clang_target} -O0 -std=c99 -Wall -Wextra -Werror
+        -I${CMAKE_SOURCE_DIR}/include -c ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c
+        -o ${object}
+      DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c ${CMAKE_SOURCE_DIR}/include/joydrv32.h
+      VERBATIM)
+    add_executable(header_host_clang ${object})
+    set_target_properties(header_host_clang PROPERTIES LINKER_LANGUAGE C)
+    target_link_libraries(header_host_clang PRIVATE ${sdk})
+    target_link_options(header_host_clang PRIVATE ${JOYDRV_STATIC_LINK})
+    add_dependencies(header_host_clang ${JOYDRV_DRIVER})
+    list(APPEND hosts header_host_clang)
+  else()
+    message(WARNING "clang not found: the header is compiled by GCC only")
+  endif()
+  foreach(host IN LISTS hosts)
+    joydrv_wine_test(NAME ${host} PLAIN COMMAND ${host} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+      PROPERTIES PASS_REGULAR_EXPRESSION "header_host: ok")
+  endforeach()
+endfunction()
+
+# Adds a test program over the build's test support library
+# (JOYDRV_TEST_SUPPORT), placed beside the test double.
+function(joydrv_wine_program name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  target_link_libraries(${name} PRIVATE ${JOYDRV_TEST_SUPPORT})
+  target_link_options(${name} PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(${name} ${JOYDRV_DRIVER} fake_winmm)
+endfunction()
