@@ -25,11 +25,6 @@ set_tests_properties(reliability_fp_matrix reliability_threads reliability_lifec
 # Calls after the driver's thread detach: a host whose thread_local
 # destructors and TLS callback call the driver, and a helper DLL, loaded
 # before the driver, that calls it from its own DLL_THREAD_DETACH.
-add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
-set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
-target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
-target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
 joydrv_wine_program(reliability_thread_end_test tests/win32/reliability_thread_end_test.cpp)
 add_dependencies(reliability_thread_end_test late_caller)
 add_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll})

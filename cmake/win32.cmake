@@ -13,20 +13,9 @@ target_include_directories(probe PUBLIC ${JOYDRV_INCLUDES} tools/probe)
 # exports' types from the export table, calls through the probe, the x87
 # states and the loop over them, the edge arguments and their combinations
 # per layout, the exception watch, the memory census and page-end texts.
-add_library(wine_test_support STATIC
-  tests/win32/support/dll_fixture.cpp
-  tests/win32/support/edge_args.cpp
-  tests/win32/support/exception_watch.cpp
+joydrv_test_support(wine_test_support probe
   tests/win32/support/fp_states.cpp
-  tests/win32/support/memory_census.cpp
-  tests/win32/support/page_end.cpp
   tests/win32/support/probe_calls.cpp)
-target_include_directories(wine_test_support PUBLIC
-  tests/win32/support tests/win32 tests/common)
-target_compile_options(wine_test_support PUBLIC ${JOYDRV_WARNINGS})
-target_link_libraries(wine_test_support PUBLIC probe GTest::gtest)
-
-set(JOYDRV_TEST_SUPPORT wine_test_support)
 
 joydrv_wine_program(dll_test
   tests/win32/test_main.cpp

@@ -12,17 +12,7 @@ joydrv_add_driver(joysim64 sim_source.cpp)
 # not depend on the x87, and the Win64 probe.
 add_library(probe64 STATIC tools/probe/probe_win64.S)
 target_include_directories(probe64 PUBLIC ${JOYDRV_INCLUDES} tools/probe)
-add_library(wine_test_support64 STATIC
-  tests/win32/support/dll_fixture.cpp
-  tests/win32/support/edge_args.cpp
-  tests/win32/support/exception_watch.cpp
-  tests/win32/support/memory_census.cpp
-  tests/win32/support/page_end.cpp)
-target_include_directories(wine_test_support64 PUBLIC
-  tests/win32/support tests/win32 tests/common)
-target_compile_options(wine_test_support64 PUBLIC ${JOYDRV_WARNINGS})
-target_link_libraries(wine_test_support64 PUBLIC probe64 GTest::gtest)
-set(JOYDRV_TEST_SUPPORT wine_test_support64)
+joydrv_test_support(wine_test_support64 probe64)
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv64.dll)
 
 # The core operations and the export names, and every export with every
@@ -49,11 +39,6 @@ endforeach()
 joydrv_wine_program(reliability_threads_test
   tests/win32/test_main.cpp tests/win32/reliability_threads_test.cpp)
 joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle_test.cpp)
-add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
-set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
-target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
-target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
 joydrv_wine_program(reliability_thread_end_test tests/win32/reliability_thread_end_test.cpp)
 add_dependencies(reliability_thread_end_test late_caller)
 joydrv_wine_test(NAME reliability_threads

@@ -92,3 +92,28 @@ function(joydrv_wine_program name)
   target_link_options(${name} PRIVATE ${JOYDRV_STATIC_LINK})
   add_dependencies(${name} ${JOYDRV_DRIVER} fake_winmm)
 endfunction()
+
+# Defines the build's test support library NAME: the support of the Wine
+# tests that is the same for both ABIs, the ABI's probe library PROBE and
+# any further SOURCES of that ABI. Test programs link it (joydrv_wine_program).
+function(joydrv_test_support name probe)
+  add_library(${name} STATIC
+    tests/win32/support/dll_fixture.cpp
+    tests/win32/support/edge_args.cpp
+    tests/win32/support/exception_watch.cpp
+    tests/win32/support/memory_census.cpp
+    tests/win32/support/page_end.cpp
+    ${ARGN})
+  target_include_directories(${name} PUBLIC tests/win32/support tests/win32 tests/common)
+  target_compile_options(${name} PUBLIC ${JOYDRV_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${probe} GTest::gtest)
+  set(JOYDRV_TEST_SUPPORT ${name} PARENT_SCOPE)
+endfunction()
+
+# The helper DLL of the thread-end test: loaded before the driver, it calls
+# the driver from its own DLL_THREAD_DETACH.
+add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
+set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
+target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
+target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
