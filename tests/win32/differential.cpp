@@ -112,7 +112,7 @@ bool reads_joystick(const ExportInfo& e) {
          (op.channels == joydrv::ChannelKind::AnalogIn || op.channels == joydrv::ChannelKind::Button);
 }
 
-// Part 1: every export with every edge argument combination, from every
+// Step 1: every export with every edge argument combination, from every
 // stored state for a read-back, under every control word of the matrix;
 // the exports that query the joystick once more with its query failing.
 void compare_exports(const Driver (&d)[2], const Joystick& joystick, Tally& tally) {
@@ -247,7 +247,7 @@ std::string text_view(const Driver& d, rel::ExceptionWatch& watch, const ExportI
          std::to_string(watch.fp_faults() - faults) + d.core.read(joydrv::OutputUse::ReadsSad);
 }
 
-// Part 2: the number text of each double, through the value of csadstr
+// Step 2: the number text of each double, through the value of csadstr
 // given the double's shortest exact decimal, read back from the analog
 // output, and the returned text given back once more; the joystick's
 // readings through ceadstr.
@@ -293,7 +293,7 @@ void compare_double_texts(const Driver (&d)[2], const Joystick& joystick, Tally&
   }
 }
 
-// Part 3: texts read as numbers: as the value of csadstr, read back from
+// Step 3: texts read as numbers: as the value of csadstr, read back from
 // the analog output, and as the channel of cneadstr.
 void compare_text_numbers(const Driver (&d)[2], Tally& tally) {
   const ExportInfo& csadstr = *joydrv::find_export("csadstr");
