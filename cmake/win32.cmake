@@ -35,11 +35,6 @@ joydrv_wine_program(differential tests/win32/differential.cpp)
 # the 64-bit build compares its driver's answers with (its cross_abi test).
 joydrv_wine_program(abi_results tests/win32/abi_results.cpp)
 
-# The main job: a console host that prints every channel.
-add_executable(joymon tools/joymon.cpp)
-target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES})
-target_link_options(joymon PRIVATE ${JOYDRV_STATIC_LINK})
-
 joydrv_wine_test(NAME dll_test COMMAND dll_test ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 600)
 

@@ -71,25 +71,8 @@ target_include_directories(joydrv64_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
 target_link_libraries(joydrv64_sdk INTERFACE joydrv64)
 joydrv_c_hosts(joydrv64_sdk x86_64-w64-windows-gnu)
 
-# The monitor for 64-bit drivers, on the simulated joystick.
-add_library(tool_support STATIC tools/common/tool_support.cpp)
-target_include_directories(tool_support PUBLIC tools/common)
-target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
-add_executable(joymon tools/joymon.cpp)
-target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES})
-target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
-target_link_libraries(joymon PRIVATE tool_support)
-target_link_options(joymon PRIVATE ${JOYDRV_STATIC_LINK} -s)
-joydrv_version_resource(joymon joymon.exe VFT_APP
-  "\"console monitor of the channels of a joydrv64 driver\"")
-joydrv_wine_test(NAME joymon_simulated PLAIN COMMAND joymon --once joysim64.dll
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-  PROPERTIES PASS_REGULAR_EXPRESSION "simul.*joystick X.*bouton 9.*SA fictive.*relais D")
-joydrv_wine_test(NAME joymon_keys PLAIN
-  COMMAND sh -c "printf '02++-+q' | wine \"$1\" --count 200 joysim64.dll | tail -n 1"
-    sh $<TARGET_FILE:joymon>
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-  PROPERTIES PASS_REGULAR_EXPRESSION
-    "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+# The monitor and the checker for 64-bit drivers.
+joydrv_user_tools(probe64 joysim64)
+joydrv_fault_fixture(joybad64)
 
 include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)

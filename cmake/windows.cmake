@@ -117,3 +117,97 @@ set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY 
 target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
 target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
 target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
+
+# The tools for users, built for the build's ABI over its probe library
+# PROBE: the monitor and the checker with what they share, their version
+# resources, and their tests on the build's driver and on SIMULATED, its
+# simulated joystick.
+function(joydrv_user_tools probe simulated)
+  # What every tool does with a driver: loading it and saying why it did
+  # not load, looking its exports up, formatting its output.
+  add_library(tool_support STATIC tools/common/tool_support.cpp)
+  target_include_directories(tool_support PUBLIC tools/common)
+  target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
+
+  add_executable(joymon tools/joymon.cpp)
+  target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES})
+  target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
+  target_link_libraries(joymon PRIVATE tool_support)
+  target_link_options(joymon PRIVATE ${JOYDRV_STATIC_LINK} -s)
+  joydrv_version_resource(joymon joymon.exe VFT_APP
+    "\"console monitor of the channels of a ${JOYDRV_DRIVER} driver\"")
+
+  # The checker: one unit per theme of check groups over the value layer.
+  add_executable(joycheck
+    tools/joycheck/main.cpp
+    tools/joycheck/values.cpp
+    tools/joycheck/model.cpp
+    tools/joycheck/groups_calls.cpp
+    tools/joycheck/groups_forms.cpp
+    tools/joycheck/groups_texts.cpp
+    tools/joycheck/groups_channels.cpp)
+  target_include_directories(joycheck PRIVATE ${JOYDRV_INCLUDES} tools/probe)
+  target_compile_options(joycheck PRIVATE ${JOYDRV_WARNINGS})
+  target_link_libraries(joycheck PRIVATE ${probe} tool_support)
+  target_link_options(joycheck PRIVATE ${JOYDRV_STATIC_LINK} -s)
+  joydrv_version_resource(joycheck joycheck.exe VFT_APP
+    "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
+
+  foreach(driver ${JOYDRV_DRIVER} ${simulated})
+    joydrv_wine_test(NAME joycheck_${driver} PLAIN COMMAND joycheck ${driver}.dll
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endforeach()
+  # A driver that does not load: each tool says why in words and exits with 2.
+  foreach(tool joycheck joymon)
+    joydrv_wine_test(NAME ${tool}_says_why_not_loaded PLAIN
+      COMMAND sh -c "wine \"$1\" no_such_driver.dll; echo \"exit $?\"" sh $<TARGET_FILE:${tool}>
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+      PROPERTIES PASS_REGULAR_EXPRESSION
+        "${tool}: cannot load no_such_driver.dll \\(error 126\\): the file, or a DLL it needs, was not found\nexit 2")
+  endforeach()
+  joydrv_wine_test(NAME joymon_simulated PLAIN COMMAND joymon --once ${simulated}.dll
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES PASS_REGULAR_EXPRESSION "simul.*joystick X.*bouton 9.*SA fictive.*relais D")
+  # Keys fed through a pipe drive the line mode as they drive the console.
+  joydrv_wine_test(NAME joymon_keys PLAIN
+    COMMAND sh -c "printf '02++-+q' | wine \"$1\" --count 200 ${simulated}.dll | tail -n 1"
+      sh $<TARGET_FILE:joymon>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES PASS_REGULAR_EXPRESSION
+      "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+endfunction()
+
+# Defines the checker's fault fixture NAME: the simulated driver with
+# aliases in its export list, each breaking one rule that one check group of
+# joycheck covers, and the test that joycheck fails exactly those groups.
+# On 64-bit Windows the three families share one convention, so the alias
+# meant for the conventions group is no fault there: that group must pass.
+function(joydrv_fault_fixture name)
+  file(READ ${JOYDRV_DEF} def)
+  string(REPLACE "LIBRARY joydrv32.dll" "LIBRARY ${name}.dll" def "${def}")
+  # conventions: a stdcall name that removes nothing
+  string(REPLACE "\n  stdsb\n" "\n  stdsb = csb\n" def "${def}")
+  # forwarders: a read-back that reads the input instead
+  string(REPLACE "\n  stdrsad\n" "\n  stdrsad = stdead\n" def "${def}")
+  # all-double forms: the binary input's form gives the analog reading
+  string(REPLACE "\n  cebdouble\n" "\n  cebdouble = ceadouble\n" def "${def}")
+  # single forms: the constant read answers with the remembered output
+  string(REPLACE "\n  ceas\n" "\n  ceas = crsas\n" def "${def}")
+  # names: a relay's name query answers with an axis name
+  string(REPLACE "\n  cnsb\n" "\n  cnsb = cnea\n" def "${def}")
+  # exported names: a gap filled
+  string(APPEND def "  stdrsa = stdrsb\n")
+  # text forms: the analog input's name query answers with a button name
+  string(REPLACE "\n  cneadstr\n" "\n  cneadstr = cnebstr\n" def "${def}")
+  file(CONFIGURE OUTPUT ${JOYDRV_GEN_DIR}/${name}.def CONTENT "${def}" @ONLY)
+  joydrv_add_driver(${name} sim_source.cpp DEF ${JOYDRV_GEN_DIR}/${name}.def
+    OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  set(one_convention OFF)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(one_convention ON)
+  endif()
+  joydrv_wine_test(NAME joycheck_catches_faults PLAIN
+    COMMAND ${CMAKE_COMMAND} -DWINE=wine -DJOYCHECK=$<TARGET_FILE:joycheck>
+      -DDRIVER=${JOYDRV_TEST_DIR}/${name}.dll -DONE_CONVENTION=${one_convention}
+      -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake)
+endfunction()

@@ -1,7 +1,11 @@
 # Runs joycheck on a driver with planted faults (one per check group) and
 # fails unless it exits non-zero, fails exactly the groups that cover them,
 # names each faulty export, and passes the groups no fault touches.
-#   cmake -DWINE=wine -DJOYCHECK=joycheck.exe -DDRIVER=joybad32.dll -P ...
+# With ONE_CONVENTION (64-bit Windows, where every family is called alike)
+# the stdcall name that removes nothing is no fault, and the conventions
+# group must pass.
+#   cmake -DWINE=wine -DJOYCHECK=joycheck.exe -DDRIVER=joybad32.dll
+#         [-DONE_CONVENTION=ON] -P ...
 execute_process(COMMAND ${WINE} ${JOYCHECK} ${DRIVER}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 message("${out}${err}")
@@ -12,12 +16,17 @@ endif()
 # group that must fail, then the export its detail lines must name
 set(faults
   "names|stdrsa is exported"
-  "conventions|stdsb "
   "forwarders|stdrsad"
   "all-double forms|cebdouble"
   "single forms|ceas"
   "names across forms|cnsb"
   "text forms|cneadstr")
+set(untouched "pointer forms" "outputs")
+if(ONE_CONVENTION)
+  list(APPEND untouched "conventions")
+else()
+  list(APPEND faults "conventions|stdsb ")
+endif()
 foreach(f IN LISTS faults)
   string(REPLACE "|" ";" f "${f}")
   list(GET f 0 group)
@@ -30,7 +39,7 @@ foreach(f IN LISTS faults)
     message(FATAL_ERROR "joycheck did not name '${detail}' in its failures")
   endif()
 endforeach()
-foreach(group "pointer forms" "outputs")
+foreach(group IN LISTS untouched)
   if(NOT out MATCHES "\n${group} +ok")
     message(FATAL_ERROR "joycheck failed the group '${group}', which no fault touches")
   endif()

@@ -52,23 +52,6 @@ Seen call_abi(const ExportInfo& e, const void* f, const probe::ArgValues& a, int
   return s;
 }
 #else
-// Returns the double bits of an 80-bit value that came from a double or a
-// single, exactly, NaN payloads and subnormals included.
-uint64_t double_bits_of_ext(const uint8_t ext[10]) {
-  uint64_t sig;
-  uint16_t se;
-  std::memcpy(&sig, ext, 8);
-  std::memcpy(&se, ext + 8, 2);
-  const uint64_t sign = static_cast<uint64_t>(se >> 15) << 63;
-  const int e = se & 0x7FFF;
-  if (e == 0x7FFF) return sign | 0x7FF0000000000000ull | ((sig << 1) >> 12);
-  if (sig == 0) return sign;
-  const int unbiased = e - 16383;
-  if (unbiased >= -1022)
-    return sign | static_cast<uint64_t>(unbiased + 1023) << 52 | ((sig << 1) >> 12);
-  return sign | sig >> (11 + (-1022 - unbiased));
-}
-
 // Calls through the x87 probe under a control word with this rounding mode
 // (53-bit precision, every exception masked).
 Seen call_abi(const ExportInfo& e, const void* f, const probe::ArgValues& a, int rounding) {
@@ -76,7 +59,7 @@ Seen call_abi(const ExportInfo& e, const void* f, const probe::ArgValues& a, int
   Seen s;
   s.word = r.eax;
   const bool real = joydrv::returns_real(e);
-  if (real && r.x87_depth == 1) s.real_bits = double_bits_of_ext(r.st0);
+  if (real && r.x87_depth == 1) s.real_bits = st0_double_bits(r);
   s.depth = r.x87_depth - (real && r.x87_depth > 0 ? 1 : 0);
   return s;
 }

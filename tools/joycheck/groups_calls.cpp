@@ -6,6 +6,12 @@
 #include "model.h"
 #include "tool_support.h"
 
+#if defined(__x86_64__)
+#include "export_calls_win64.h"
+#else
+#include "export_calls.h"
+#endif
+
 namespace joycheck {
 
 using tools::format;
@@ -22,26 +28,80 @@ void check_names(Group& g) {
                       format("%d of %d names missing", missing, probe::kExportCount));
 }
 
+namespace {
+
+// The argument sets of the conventions group: channels in and out of range.
+std::vector<ArgValues> convention_args() {
+  static const double kValue = 1.5;
+  ArgValues a;
+  a.channel = 0;
+  a.value = 1;
+  a.channel_bits = probe::double_bits(0.0);
+  a.value_bits = probe::double_bits(1.5);
+  a.single_bits = probe::single_bits(1.5f);
+  a.pointer = &kValue;
+  a.text = "0";
+  a.value_text = "1";
+  ArgValues b = a;
+  b.channel = INT32_MIN;
+  b.channel_bits = probe::double_bits(-1.0);
+  b.text = "99";
+  return {a, b};
+}
+
+}  // namespace
+
+#if defined(__x86_64__)
+// Every export keeps the Win64 convention: RBX, RBP, RDI, RSI, R12 to R15
+// and XMM6 to XMM15 kept, RSP back where it was, MXCSR's control bits and
+// the x87 control word unchanged and the x87 stack empty (MXCSR's sticky
+// flags are left out: the platform's joystick query may set them), under MXCSR with every exception
+// masked (rounding to nearest and down) and with none masked, with
+// channels in and out of range; and it has unwind data, through which an
+// exception raised inside it can unwind.
+void check_conventions(Group& g) {
+  constexpr uint32_t kMxcsrs[] = {0x1F80, 0x3F80, 0x0000};
+  for (const ExportInfo& e : probe::kExports) {
+    const void* f = symbol(g, e.name);
+    if (f == nullptr) {
+      ++g.skipped;
+      continue;
+    }
+    DWORD64 image = 0;
+    check(g, RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(f), &image, nullptr) != nullptr,
+          format("%s: no unwind data", e.name));
+    for (const ArgValues& a : convention_args())
+      for (uint32_t csr : kMxcsrs) {
+        const Probe64Call c = probe::make_call64(e, f, a, csr);
+        Probe64Result r = {};
+        probe_call64(&c, &r);
+        const std::string at = format("%s (channel %d, MXCSR %04X)", e.name, a.channel, csr);
+        bool kept = true;
+        for (int i = 0; i < 8; ++i) kept = kept && r.gpr[i] == kProbe64Gpr[i];
+        check(g, kept, at + ": RBX, RBP, RDI, RSI or R12 to R15 changed");
+        kept = true;
+        for (int i = 0; i < 10; ++i)
+          kept = kept && r.xmm[i][0] == kProbe64Xmm[i] && r.xmm[i][1] == kProbe64Xmm[i];
+        check(g, kept, at + ": XMM6 to XMM15 changed");
+        check(g, r.rsp_moved == 0, format("%s: RSP moved by %lld", at.c_str(),
+                                          static_cast<long long>(r.rsp_moved)));
+        constexpr uint32_t kControlBits = 0xFFC0;
+        check(g, (r.mxcsr_after & kControlBits) == csr,
+              format("%s: MXCSR became %04X", at.c_str(), r.mxcsr_after));
+        check(g, r.x87_cw_after == 0x027F,
+              format("%s: x87 control word became %04X", at.c_str(), r.x87_cw_after));
+        check(g, x87_depth(r) == 0, at + ": values left on the x87 stack");
+        if (joydrv::returns_address(e)) check(g, r.rax != 0, at + ": null address");
+      }
+  }
+}
+#else
 // Every export keeps its convention: the bytes it removes, EBX ESI EDI EBP,
 // one value on the x87 stack for a real result and none otherwise, the
 // caller's control word, under three precision controls, with channels in
 // and out of range.
 void check_conventions(Group& g) {
-  static const double kValue = 1.5;
   constexpr uint16_t kControlWords[] = {0x037F, 0x027F, 0x007F};
-  ArgValues sets[2];
-  sets[0].channel = 0;
-  sets[0].value = 1;
-  sets[0].channel_bits = probe::double_bits(0.0);
-  sets[0].value_bits = probe::double_bits(1.5);
-  sets[0].single_bits = probe::single_bits(1.5f);
-  sets[0].pointer = &kValue;
-  sets[0].text = "0";
-  sets[0].value_text = "1";
-  sets[1] = sets[0];
-  sets[1].channel = INT32_MIN;
-  sets[1].channel_bits = probe::double_bits(-1.0);
-  sets[1].text = "99";
   for (const ExportInfo& e : probe::kExports) {
     const void* f = symbol(g, e.name);
     if (f == nullptr) {
@@ -49,7 +109,7 @@ void check_conventions(Group& g) {
       continue;
     }
     const int removed = e.family == Family::Cdecl ? 0 : e.bytes_removed;
-    for (const ArgValues& a : sets)
+    for (const ArgValues& a : convention_args())
       for (uint16_t cw : kControlWords) {
         const ProbeCall c = probe::make_call(e, f, a, cw);
         ProbeResult r = {};
@@ -71,6 +131,7 @@ void check_conventions(Group& g) {
       }
   }
 }
+#endif
 
 namespace {
 

@@ -7,11 +7,18 @@
 
 #include "tool_support.h"
 
+#if defined(__x86_64__)
+#include "export_calls_win64.h"
+#else
+#include "export_calls.h"
+#endif
+
 namespace joycheck {
 
 using tools::format;
 
-constexpr uint16_t kCw64 = 0x037F;  // all masked, nearest, 64-bit precision
+// The bits a real result has when the call left none where the ABI puts it.
+constexpr uint64_t kNoReal = 0xFFFFFFFFFFFFFFFFull;
 
 bool operator==(const Value& a, const Value& b) {
   if (a.kind != b.kind) return false;
@@ -19,35 +26,24 @@ bool operator==(const Value& a, const Value& b) {
     case Value::Missing: return true;
     case Value::Int:
     case Value::Address: return a.word == b.word;
-    case Value::Real:
-      return a.ext.significand == b.ext.significand &&
-             a.ext.sign_exponent == b.ext.sign_exponent;
+    case Value::Real: return a.real_bits == b.real_bits;
     case Value::Text: return a.text == b.text;
   }
   return false;
 }
 bool operator!=(const Value& a, const Value& b) { return !(a == b); }
 
-namespace {
-
-// Returns the 80-bit value as a long double.
-long double long_double_of(const joydrv::abi::Ext80Bits& e) {
-  long double x = 0;
-  std::memcpy(&x, &e, 10);
-  return x;
-}
-
-}  // namespace
-
 std::string describe(const Value& v) {
   switch (v.kind) {
     case Value::Missing: return "(not exported)";
     case Value::Int: return format("%d", static_cast<int32_t>(v.word));
-    case Value::Address: return format("address %08X", v.word);
+    case Value::Address:
+      return format("address %0*llX", static_cast<int>(2 * sizeof(void*)),
+                    static_cast<unsigned long long>(v.word));
     case Value::Real:
-      return format("%.17g [%04X:%016llX]", static_cast<double>(long_double_of(v.ext)),
-                    v.ext.sign_exponent,
-                    static_cast<unsigned long long>(v.ext.significand));
+      if (v.real_bits == kNoReal) return "(no real result)";
+      return format("%.17g [%016llX]", double_of(v),
+                    static_cast<unsigned long long>(v.real_bits));
     case Value::Text: return "\"" + v.text + "\"";
   }
   return "";
@@ -62,15 +58,12 @@ Value int_value(int32_t i) {
 Value real_of_bits(uint64_t bits) {
   Value v;
   v.kind = Value::Real;
-  v.ext = joydrv::abi::widen_double(bits);
+  v.real_bits = bits;
   return v;
 }
 Value real_value(double d) { return real_of_bits(joydrv::bits_of(d)); }
 Value real_of_single(float f) {
-  Value v;
-  v.kind = Value::Real;
-  v.ext = joydrv::abi::widen_single(joydrv::bits_of(f));
-  return v;
+  return real_of_bits(joydrv::double_bits_from_single(joydrv::bits_of(f)));
 }
 Value text_value(const std::string& t) {
   Value v;
@@ -79,7 +72,11 @@ Value text_value(const std::string& t) {
   return v;
 }
 
-double double_of(const Value& v) { return static_cast<double>(long_double_of(v.ext)); }
+double double_of(const Value& v) {
+  double d;
+  std::memcpy(&d, &v.real_bits, 8);
+  return d;
+}
 
 Value as_real(const Value& v) {
   return v.kind == Value::Int ? real_of_bits(joydrv::double_bits_from_i32(
@@ -89,7 +86,8 @@ Value as_real(const Value& v) {
 
 Value narrowed(const Value& v) {
   if (v.kind != Value::Real) return v;
-  volatile float f = static_cast<float>(long_double_of(v.ext));
+  volatile double d = double_of(v);
+  const float f = static_cast<float>(d);
   return real_of_single(f);
 }
 
@@ -104,25 +102,34 @@ std::string number_text(double d) {
                 digits, exponent < 0 ? '-' : '+', std::abs(exponent));
 }
 
-Value invoke(Group& g, const ExportInfo& e, const ArgValues& a, ProbeResult* raw) {
+Value invoke(Group& g, const ExportInfo& e, const ArgValues& a) {
   Value v;
   const void* f = symbol(g, e.name);
   if (f == nullptr) {
     ++g.skipped;
     return v;
   }
-  const ProbeCall c = probe::make_call(e, f, a, kCw64);
+#if defined(__x86_64__)
+  // Win64: RAX, or XMM0 for a real; the default MXCSR, all masked, nearest.
+  const Probe64Call c = probe::make_call64(e, f, a);
+  Probe64Result r = {};
+  probe_call64(&c, &r);
+  const uint64_t word = r.rax;
+  const uint64_t real_bits =
+      e.result == Result::Sgl ? joydrv::double_bits_from_single(static_cast<uint32_t>(r.xmm0))
+                              : r.xmm0;
+#else
+  // 32-bit x86: EAX, or the x87 stack's top for a real; all masked,
+  // nearest, 64-bit precision.
+  const ProbeCall c = probe::make_call(e, f, a, 0x037F);
   ProbeResult r = {};
   probe_call(&c, &r);
-  if (raw) *raw = r;
-  if (probe::returns_real(e)) {
-    v.kind = Value::Real;
-    if (r.x87_depth == 1) std::memcpy(&v.ext, r.st0, 10);
-    else v.ext = {0xFFFFFFFFFFFFFFFFull, 0xFFFF};  // no result on the stack
-    return v;
-  }
+  const uint64_t word = r.eax;
+  const uint64_t real_bits = r.x87_depth == 1 ? st0_double_bits(r) : kNoReal;
+#endif
+  if (probe::returns_real(e)) return real_of_bits(real_bits);
   v.kind = e.result == Result::Int ? Value::Int : Value::Address;
-  v.word = r.eax;
+  v.word = e.result == Result::Int ? static_cast<uint32_t>(word) : word;
   return v;
 }
 

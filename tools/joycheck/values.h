@@ -1,13 +1,14 @@
 // Results of exports as the probe sees them, the results the checks
-// expect, and calls of the driver's exports through the probe.
+// expect, and calls of the driver's exports through the probe of the ABI
+// joycheck is built for.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "abi/x86.h"
+#include "arg_values.h"
 #include "checks.h"
-#include "export_calls.h"
+#include "core/double_bits.h"
 
 namespace joycheck {
 
@@ -19,12 +20,13 @@ using probe::Family;
 using probe::Form;
 using probe::Result;
 
-// A result: an integer or address in EAX, a real on the x87 stack (kept in
-// its 80-bit form, so comparisons are bit-exact), or a text.
+// A result: an integer or address in the result register, a real (kept as
+// the bits of the double it equals, every double and single result being
+// one, so that comparisons are bit-exact), or a text.
 struct Value {
   enum Kind { Missing, Int, Address, Real, Text } kind = Missing;
-  uint32_t word = 0;
-  joydrv::abi::Ext80Bits ext = {0, 0};
+  uint64_t word = 0;
+  uint64_t real_bits = 0;
   std::string text;
 };
 
@@ -58,8 +60,8 @@ Value narrowed(const Value& v);
 std::string number_text(double d);
 
 // Calls an export through the probe; Missing, counted as left out, when
-// the driver lacks it. raw, when given, receives what the probe recorded.
-Value invoke(Group& g, const ExportInfo& e, const ArgValues& a, ProbeResult* raw = nullptr);
+// the driver lacks it.
+Value invoke(Group& g, const ExportInfo& e, const ArgValues& a);
 
 // Calls an export of the table by name.
 Value invoke(Group& g, const char* name, const ArgValues& a);

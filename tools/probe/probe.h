@@ -32,6 +32,24 @@ struct ProbeResult {
 };
 static_assert(sizeof(ProbeResult) == 52, "layout shared with probe_x86.S");
 
+// Returns the bits, as a double, of the value a call left on top of the x87
+// stack, exactly: every double and single result is such a double, NaN
+// payloads and subnormals included.
+inline uint64_t st0_double_bits(const ProbeResult& r) {
+  uint64_t sig;
+  uint16_t se;
+  __builtin_memcpy(&sig, r.st0, 8);
+  __builtin_memcpy(&se, r.st0 + 8, 2);
+  const uint64_t sign = static_cast<uint64_t>(se >> 15) << 63;
+  const int e = se & 0x7FFF;
+  if (e == 0x7FFF) return sign | 0x7FF0000000000000ull | ((sig << 1) >> 12);
+  if (sig == 0) return sign;
+  const int unbiased = e - 16383;
+  if (unbiased >= -1022)
+    return sign | static_cast<uint64_t>(unbiased + 1023) << 52 | ((sig << 1) >> 12);
+  return sign | sig >> (11 + (-1022 - unbiased));
+}
+
 // Performs the call; not reentrant (the thunk keeps its state in globals,
 // since no register survives the call in a known state).
 extern "C" void probe_call(const ProbeCall* call, ProbeResult* result);
