@@ -49,89 +49,87 @@ std::vector<ArgValues> convention_args() {
   return {a, b};
 }
 
-}  // namespace
-
 #if defined(__x86_64__)
-// Every export keeps the Win64 convention: RBX, RBP, RDI, RSI, R12 to R15
-// and XMM6 to XMM15 kept, RSP back where it was, MXCSR's control bits and
-// the x87 control word unchanged and the x87 stack empty (MXCSR's sticky
-// flags are left out: the platform's joystick query may set them), under MXCSR with every exception
-// masked (rounding to nearest and down) and with none masked, with
-// channels in and out of range; and it has unwind data, through which an
+// Checks that one export keeps the Win64 convention: RBX, RBP, RDI, RSI,
+// R12 to R15 and XMM6 to XMM15 kept, RSP back where it was, MXCSR's control
+// bits and the x87 control word unchanged and the x87 stack empty (MXCSR's
+// sticky flags are left out: the platform's joystick query may set them),
+// under MXCSR with every exception masked (rounding to nearest and down)
+// and with none masked; and that it has unwind data, through which an
 // exception raised inside it can unwind.
-void check_conventions(Group& g) {
+void check_convention(Group& g, const ExportInfo& e, const void* f) {
   constexpr uint32_t kMxcsrs[] = {0x1F80, 0x3F80, 0x0000};
-  for (const ExportInfo& e : probe::kExports) {
-    const void* f = symbol(g, e.name);
-    if (f == nullptr) {
-      ++g.skipped;
-      continue;
+  DWORD64 image = 0;
+  check(g, RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(f), &image, nullptr) != nullptr,
+        format("%s: no unwind data", e.name));
+  for (const ArgValues& a : convention_args())
+    for (uint32_t csr : kMxcsrs) {
+      const Probe64Call c = probe::make_call64(e, f, a, csr);
+      Probe64Result r = {};
+      probe_call64(&c, &r);
+      const std::string at = format("%s (channel %d, MXCSR %04X)", e.name, a.channel, csr);
+      bool kept = true;
+      for (int i = 0; i < 8; ++i) kept = kept && r.gpr[i] == kProbe64Gpr[i];
+      check(g, kept, at + ": RBX, RBP, RDI, RSI or R12 to R15 changed");
+      kept = true;
+      for (int i = 0; i < 10; ++i)
+        kept = kept && r.xmm[i][0] == kProbe64Xmm[i] && r.xmm[i][1] == kProbe64Xmm[i];
+      check(g, kept, at + ": XMM6 to XMM15 changed");
+      check(g, r.rsp_moved == 0, format("%s: RSP moved by %lld", at.c_str(),
+                                        static_cast<long long>(r.rsp_moved)));
+      constexpr uint32_t kControlBits = 0xFFC0;
+      check(g, (r.mxcsr_after & kControlBits) == csr,
+            format("%s: MXCSR became %04X", at.c_str(), r.mxcsr_after));
+      check(g, r.x87_cw_after == 0x027F,
+            format("%s: x87 control word became %04X", at.c_str(), r.x87_cw_after));
+      check(g, x87_depth(r) == 0, at + ": values left on the x87 stack");
+      if (joydrv::returns_address(e)) check(g, r.rax != 0, at + ": null address");
     }
-    DWORD64 image = 0;
-    check(g, RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(f), &image, nullptr) != nullptr,
-          format("%s: no unwind data", e.name));
-    for (const ArgValues& a : convention_args())
-      for (uint32_t csr : kMxcsrs) {
-        const Probe64Call c = probe::make_call64(e, f, a, csr);
-        Probe64Result r = {};
-        probe_call64(&c, &r);
-        const std::string at = format("%s (channel %d, MXCSR %04X)", e.name, a.channel, csr);
-        bool kept = true;
-        for (int i = 0; i < 8; ++i) kept = kept && r.gpr[i] == kProbe64Gpr[i];
-        check(g, kept, at + ": RBX, RBP, RDI, RSI or R12 to R15 changed");
-        kept = true;
-        for (int i = 0; i < 10; ++i)
-          kept = kept && r.xmm[i][0] == kProbe64Xmm[i] && r.xmm[i][1] == kProbe64Xmm[i];
-        check(g, kept, at + ": XMM6 to XMM15 changed");
-        check(g, r.rsp_moved == 0, format("%s: RSP moved by %lld", at.c_str(),
-                                          static_cast<long long>(r.rsp_moved)));
-        constexpr uint32_t kControlBits = 0xFFC0;
-        check(g, (r.mxcsr_after & kControlBits) == csr,
-              format("%s: MXCSR became %04X", at.c_str(), r.mxcsr_after));
-        check(g, r.x87_cw_after == 0x027F,
-              format("%s: x87 control word became %04X", at.c_str(), r.x87_cw_after));
-        check(g, x87_depth(r) == 0, at + ": values left on the x87 stack");
-        if (joydrv::returns_address(e)) check(g, r.rax != 0, at + ": null address");
-      }
-  }
 }
 #else
-// Every export keeps its convention: the bytes it removes, EBX ESI EDI EBP,
-// one value on the x87 stack for a real result and none otherwise, the
-// caller's control word, under three precision controls, with channels in
-// and out of range.
-void check_conventions(Group& g) {
+// Checks that one export keeps its convention: the bytes it removes, EBX
+// ESI EDI EBP, one value on the x87 stack for a real result and none
+// otherwise, the caller's control word, under three precision controls.
+void check_convention(Group& g, const ExportInfo& e, const void* f) {
   constexpr uint16_t kControlWords[] = {0x037F, 0x027F, 0x007F};
+  const int removed = e.family == Family::Cdecl ? 0 : e.bytes_removed;
+  for (const ArgValues& a : convention_args())
+    for (uint16_t cw : kControlWords) {
+      const ProbeCall c = probe::make_call(e, f, a, cw);
+      ProbeResult r = {};
+      probe_call(&c, &r);
+      const std::string at = format("%s (channel %d, control word %04X)", e.name,
+                                    a.channel, cw);
+      check(g, r.bytes_removed == removed,
+            format("%s: removed %d bytes, expected %d", at.c_str(), r.bytes_removed, removed));
+      check(g, r.ebx == kProbeEbx && r.esi == kProbeEsi && r.edi == kProbeEdi &&
+                   r.ebp == kProbeEbp,
+            at + ": EBX, ESI, EDI or EBP changed");
+      const uint32_t depth = probe::returns_real(e) ? 1 : 0;
+      check(g, r.x87_depth == depth,
+            format("%s: %u values left on the x87 stack, expected %u", at.c_str(),
+                   r.x87_depth, depth));
+      check(g, (r.control_word_after & 0xFFFF) == cw,
+            format("%s: control word became %04X", at.c_str(), r.control_word_after & 0xFFFF));
+      if (joydrv::returns_address(e)) check(g, r.eax != 0, at + ": null address");
+    }
+}
+#endif
+
+}  // namespace
+
+// Every export keeps the convention of the ABI joycheck is built for, with
+// channels in and out of range.
+void check_conventions(Group& g) {
   for (const ExportInfo& e : probe::kExports) {
     const void* f = symbol(g, e.name);
     if (f == nullptr) {
       ++g.skipped;
       continue;
     }
-    const int removed = e.family == Family::Cdecl ? 0 : e.bytes_removed;
-    for (const ArgValues& a : convention_args())
-      for (uint16_t cw : kControlWords) {
-        const ProbeCall c = probe::make_call(e, f, a, cw);
-        ProbeResult r = {};
-        probe_call(&c, &r);
-        const std::string at = format("%s (channel %d, control word %04X)", e.name,
-                                      a.channel, cw);
-        check(g, r.bytes_removed == removed,
-              format("%s: removed %d bytes, expected %d", at.c_str(), r.bytes_removed, removed));
-        check(g, r.ebx == kProbeEbx && r.esi == kProbeEsi && r.edi == kProbeEdi &&
-                     r.ebp == kProbeEbp,
-              at + ": EBX, ESI, EDI or EBP changed");
-        const uint32_t depth = probe::returns_real(e) ? 1 : 0;
-        check(g, r.x87_depth == depth,
-              format("%s: %u values left on the x87 stack, expected %u", at.c_str(),
-                     r.x87_depth, depth));
-        check(g, (r.control_word_after & 0xFFFF) == cw,
-              format("%s: control word became %04X", at.c_str(), r.control_word_after & 0xFFFF));
-        if (joydrv::returns_address(e)) check(g, r.eax != 0, at + ": null address");
-      }
+    check_convention(g, e, f);
   }
 }
-#endif
 
 namespace {
 

@@ -30,13 +30,13 @@ namespace {
 
 // A group of checks: its name, what it checks of the driver as loaded
 // (before any group writes an output), and what it checks after.
-struct GroupSpec {
+struct GroupRow {
   const char* name;
   void (*as_loaded)(Group&);  // null when the group has nothing to check there
   void (*run)(Group&);
 };
 
-constexpr GroupSpec kGroups[] = {
+constexpr GroupRow kGroups[] = {
     {"names", nullptr, check_names},
     {"conventions", nullptr, check_conventions},
     {"forwarders", nullptr, check_forwarders},
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   std::printf("joycheck: %s\n", argv[1]);
 
   std::vector<Group> groups;
-  for (const GroupSpec& spec : kGroups) groups.emplace_back(driver, spec.name);
+  for (const GroupRow& row : kGroups) groups.emplace_back(driver, row.name);
   // Step 1: the driver as loaded, before any group writes an output.
   for (int i = 0; i < kGroupCount; ++i)
     if (kGroups[i].as_loaded) kGroups[i].as_loaded(groups[i]);

@@ -31,11 +31,7 @@ std::string ext_of_single(uint32_t bits) {
 
 std::string st0(const ProbeResult& r) { return std::string(reinterpret_cast<const char*>(r.st0), 10); }
 
-double st0_double(const ProbeResult& r) {
-  long double x;
-  std::memcpy(&x, r.st0, 10);
-  return static_cast<double>(x);
-}
+double st0_double(const ProbeResult& r) { return dbl(st0_double_bits(r)); }
 
 std::string hex_bytes(const void* p, size_t n) {
   static const char kDigits[] = "0123456789abcdef";
