@@ -1,30 +1,81 @@
 #!/bin/sh
-# Installs what the build and the tests need on Debian, once: the mingw-w64
-# cross compilers for 32- and 64-bit Windows, Wine for both (a prefix made
-# with both runs 32- and 64-bit programs), CMake, GoogleTest (native package
-# and the source package the cross builds compile), Clang and Google
-# Benchmark.
+# Installs what the build needs on Debian, once. With "run" it installs only
+# what building the drivers and running the monitor take: CMake, the mingw-w64
+# cross compilers and Wine (a prefix made with both the 32- and the 64-bit
+# Wine runs programs of either size). Without an argument, or with "test",
+# it adds what the tests take: GoogleTest (native package and the source the
+# cross builds compile), Clang with its sanitizer and fuzzer runtime, and
+# Google Benchmark.
 # Safe to run again; it only asks apt for packages that are missing.
 set -eu
+
+profile="${1:-test}"
+case "$profile" in
+  run|test) ;;
+  *) echo "usage: setup-debian.sh [run|test]" >&2; exit 2 ;;
+esac
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-PACKAGES="cmake make g++ clang libclang-rt-14-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine32:i386 wine64 googletest libgtest-dev libbenchmark-dev zip unzip"
+# One package a line, so that additions do not touch their neighbours.
+RUN_PACKAGES="
+binutils-mingw-w64-i686
+binutils-mingw-w64-x86-64
+cmake
+g++-mingw-w64-i686
+g++-mingw-w64-x86-64
+make
+wine
+wine32:i386
+wine64
+"
+
+TEST_PACKAGES="
+clang
+g++
+googletest
+libbenchmark-dev
+libgtest-dev
+unzip
+zip
+"
+
+packages="$RUN_PACKAGES"
+if [ "$profile" = test ]; then packages="$packages $TEST_PACKAGES"; fi
 
 missing=""
-for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
+add_missing() {
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing="$missing $p"
+    fi
+  done
+}
+add_missing $packages
 
-if [ -n "$missing" ]; then
-  echo "setup: installing$missing"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $SUDO dpkg --add-architecture i386
+install_missing() {
+  if [ -n "$missing" ]; then
+    echo "setup: installing$missing"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+      $SUDO dpkg --add-architecture i386
+    fi
+    $SUDO apt-get update
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+    missing=""
   fi
-  $SUDO apt-get update
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+}
+install_missing
+
+# The fuzzer and sanitizer runtime is packaged per Clang release
+# (libclang-rt-N-dev); N is the release the installed clang package depends
+# on, so this works on any Debian release that ships one.
+if [ "$profile" = test ]; then
+  clang_release="$(dpkg-query -W -f='${Depends}' clang | grep -o 'clang-[0-9][0-9]*' | head -n 1)"
+  if [ -z "$clang_release" ]; then
+    echo "setup: cannot tell which Clang release the clang package installs" >&2
+    exit 1
+  fi
+  add_missing "libclang-rt-${clang_release#clang-}-dev"
+  install_missing
 fi
