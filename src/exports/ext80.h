@@ -95,14 +95,28 @@ constexpr Ext finite_of_double(const DoubleFields& f) {
   return Ext::finite(f.fraction << shift, -1011 - shift, f.negative);
 }
 
-// Multiplies two 64-bit numbers into a 128-bit product from 32-bit halves.
-constexpr Wide multiply_wide(uint64_t a, uint64_t b) {
+// Multiplies two 64-bit numbers into a 128-bit product from 32-bit halves,
+// which is what a 32-bit processor offers.
+constexpr Wide multiply_wide_by_halves(uint64_t a, uint64_t b) {
   const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
   const uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
   const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
   const uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
   return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32),
           (middle << 32) | (p00 & 0xFFFFFFFFu)};
+}
+
+// Multiplies two 64-bit numbers into their 128-bit product: one MUL where
+// the target has 128-bit integers (x86-64), the 32-bit halves otherwise.
+// Both give the same product, so the texts do not depend on the target.
+constexpr Wide multiply_wide(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 Product;
+  const Product p = static_cast<Product>(a) * b;
+  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+#else
+  return multiply_wide_by_halves(a, b);
+#endif
 }
 
 // Divides high:low by a divisor with bit 63 set, where high < divisor, so the

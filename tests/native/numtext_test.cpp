@@ -198,6 +198,31 @@ TEST(ExtArithmetic, IntFracAndComparisons) {
   EXPECT_FALSE(nan < ext(kTop, 0) || nan >= ext(kTop, 0) || nan <= nan);
 }
 
+TEST(ExtArithmetic, WideProductOfOneMulMatchesTheHalves) {
+  // The edges of the halves' carries, then a spread of random operands.
+  const uint64_t edges[] = {0, 1, 0xFFFFFFFFull, 0x100000000ull, kTop, 0xFFFFFFFFFFFFFFFFull,
+                            0xFFFFFFFF00000001ull, 0x00000001FFFFFFFFull};
+  for (uint64_t a : edges)
+    for (uint64_t b : edges) {
+      const ext_detail::Wide one = ext_detail::multiply_wide(a, b);
+      const ext_detail::Wide halves = ext_detail::multiply_wide_by_halves(a, b);
+      EXPECT_TRUE(one.hi == halves.hi && one.lo == halves.lo) << std::hex << a << " * " << b;
+    }
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  int differing = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    const uint64_t a = next(), b = next();
+    const ext_detail::Wide one = ext_detail::multiply_wide(a, b);
+    const ext_detail::Wide halves = ext_detail::multiply_wide_by_halves(a, b);
+    differing += one.hi != halves.hi || one.lo != halves.lo;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(NumberText, LayoutOfTypicalAndBoundaryValues) {
   struct Row {
     const char* name;
