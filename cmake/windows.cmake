@@ -126,7 +126,7 @@ function(joydrv_user_tools probe simulated)
   # What every tool does with a driver: loading it and saying why it did
   # not load, looking its exports up, formatting its output.
   add_library(tool_support STATIC tools/common/tool_support.cpp)
-  target_include_directories(tool_support PUBLIC tools/common)
+  target_include_directories(tool_support PUBLIC tools/common PRIVATE ${JOYDRV_INCLUDES})
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
   add_executable(joymon tools/joymon.cpp)
@@ -157,13 +157,42 @@ function(joydrv_user_tools probe simulated)
     joydrv_wine_test(NAME joycheck_${driver} PLAIN COMMAND joycheck ${driver}.dll
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   endforeach()
-  # A driver that does not load: each tool says why in words and exits with 2.
+  # A DLL of the other x86 architecture, which the tools must name as such:
+  # built by that architecture's compiler from one small source.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(bits 64)
+    find_program(JOYDRV_OTHER_ABI_CC i686-w64-mingw32-gcc-posix REQUIRED)
+  else()
+    set(bits 32)
+    find_program(JOYDRV_OTHER_ABI_CC x86_64-w64-mingw32-gcc-posix REQUIRED)
+  endif()
+  set(other_abi_dll ${JOYDRV_TEST_DIR}/other_abi.dll)
+  add_custom_command(OUTPUT ${other_abi_dll}
+    COMMAND ${JOYDRV_OTHER_ABI_CC} -shared -s -o ${other_abi_dll}
+      ${CMAKE_SOURCE_DIR}/tests/win32/other_abi_dll.c
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/other_abi_dll.c
+    VERBATIM)
+  add_custom_target(other_abi_dll ALL DEPENDS ${other_abi_dll})
+
   foreach(tool joycheck joymon)
+    # A driver that does not load: each tool says why in words and exits with 2.
     joydrv_wine_test(NAME ${tool}_says_why_not_loaded PLAIN
       COMMAND sh -c "wine \"$1\" no_such_driver.dll; echo \"exit $?\"" sh $<TARGET_FILE:${tool}>
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
       PROPERTIES PASS_REGULAR_EXPRESSION
-        "${tool}: cannot load no_such_driver.dll \\(error 126\\): the file, or a DLL it needs, was not found\nexit 2")
+        "${tool}: cannot load [A-Z]:[^\n]*no_such_driver.dll: the file does not exist\nexit 2")
+    # A decoy of the driver's name beside the tool, the driver named by path.
+    joydrv_wine_test(NAME ${tool}_loads_the_file_named PLAIN
+      COMMAND ${CMAKE_COMMAND} -DWINE=wine -DTOOL=$<TARGET_FILE:${tool}>
+        -DDRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> -DDECOY=$<TARGET_FILE:fake_winmm>
+        -DWORK=${CMAKE_BINARY_DIR}/tool_loading/${tool}
+        -P ${CMAKE_SOURCE_DIR}/tests/tool_loading.cmake)
+    # Wrong files and wrong command lines, each refused in one line.
+    joydrv_wine_test(NAME ${tool}_says_what_is_wrong PLAIN
+      COMMAND ${CMAKE_COMMAND} -DWINE=wine -DTOOL=$<TARGET_FILE:${tool}>
+        -DNOT_DRIVER=$<TARGET_FILE:fake_winmm> -DOTHER_ABI=${other_abi_dll} -DBITS=${bits}
+        -DWORK=${CMAKE_BINARY_DIR}/tool_errors/${tool}
+        -P ${CMAKE_SOURCE_DIR}/tests/tool_errors.cmake)
   endforeach()
   joydrv_wine_test(NAME joymon_simulated PLAIN COMMAND joymon --once ${simulated}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin

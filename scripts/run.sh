@@ -20,8 +20,17 @@ if ! wine "$monitor" --probe-joystick >/dev/null 2>&1; then
   echo "run: no joystick found, showing the simulated joystick of $driver"
 fi
 
-# joymon finds the driver beside itself; a driver among the arguments wins.
+# joymon loads the driver named by path; a driver among the arguments (a
+# path, or a file name in the current folder) wins, and so does a mode.
+mode=--once
+for arg in "$@"; do
+  case $arg in
+    *.dll | *.DLL) driver= ;;
+    --once | --count) mode= ;;
+  esac
+done
+[ -z "$driver" ] || set -- "build/win32/bin/$driver" "$@"
 if [ -t 0 ] && [ -t 1 ]; then
-  exec wine "$monitor" "$driver" "$@"
+  exec wine "$monitor" "$@"
 fi
-exec wine "$monitor" --once "$driver" "$@"
+exec wine "$monitor" $mode "$@"

@@ -4,12 +4,15 @@
 // step the analog output. Only the driver's exports are used, looked up by
 // name, so it works with any driver of the interface.
 //
-//   joymon [DRIVER.dll]            live table in the console (default
-//                                  driver: joydrv32.dll beside joymon, or
-//                                  joydrv64.dll beside the 64-bit joymon)
+//   joymon [DRIVER.dll]            live table in the console (DRIVER.dll
+//                                  is a path, or a name in the current
+//                                  folder; default: joydrv32.dll beside
+//                                  joymon, or joydrv64.dll beside the
+//                                  64-bit joymon)
 //   joymon --once [DRIVER.dll]     one snapshot, then exit
 //   joymon --count N [DRIVER.dll]  stop after N refreshes
 //   joymon --probe-joystick        exit 0 when joystick 0 answers
+//   joymon --help                  usage, keys and exit codes
 //
 // When its output is not a console it prints one snapshot per line and
 // takes the same keys from its standard input, so scripts can drive it;
@@ -48,6 +51,7 @@ constexpr DWORD kRefreshMs = 50;
 constexpr double kOutputStep = 1.0;
 
 struct Driver {
+  std::string path;  // the module loaded
   StdText title, detail;
   StdName analog_name, button_name, output_name, relay_name;
   StdInt read_int, read_button, read_relay;
@@ -216,6 +220,7 @@ std::vector<ScreenLine> layout(const Driver& d, const Snapshot& s, size_t width,
     out.push_back({std::move(text), attributes, {}});
   };
   add(format("joymon - %s", d.title()), bright);
+  for (const std::string& l : wrap(d.path, width)) add(l, normal);
   for (const std::string& l : wrap(d.detail(), width)) add(l, normal);
   if (is_simulated(d.title()))
     for (const std::string& l : wrap(kSimulatedNote, width)) add(l, warn);
@@ -452,50 +457,128 @@ int probe_joystick() {
   return 1;
 }
 
-// Prints how to call joymon; returns the exit code for bad arguments.
-int usage() {
-  std::fprintf(stderr,
-               "usage: joymon [--once | --count N] [DRIVER.dll]\n"
-               "       joymon --probe-joystick\n");
-  return 2;
+// --- the command line and the driver --------------------------------------
+
+// What the command line asks for.
+struct Options {
+  const char* driver = nullptr;  // null: the default driver beside joymon
+  bool once = false;
+  long count = -1;  // refreshes, -1 for no limit
+  bool probe = false;
+  bool help = false;
+};
+
+// The driver joymon shows when none is named: the one in its own folder.
+constexpr const char* kDefaultDriver = sizeof(void*) == 8 ? "joydrv64.dll" : "joydrv32.dll";
+
+// Reads the command line into the options; returns "" or why it is
+// refused, in one line.
+std::string parse_options(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0 ||
+        std::strcmp(arg, "/?") == 0) {
+      o->help = true;
+    } else if (std::strcmp(arg, "--once") == 0) {
+      o->once = true;
+    } else if (std::strcmp(arg, "--count") == 0) {
+      if (o->count >= 0) return "--count given twice";
+      if (i + 1 == argc) return "--count needs a number of refreshes";
+      char* end;
+      o->count = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || end == argv[i] || o->count < 1)
+        return format("--count needs a whole number of refreshes of at least 1, not '%s'",
+                      argv[i]);
+    } else if (std::strcmp(arg, "--probe-joystick") == 0) {
+      o->probe = true;
+    } else if (arg[0] == '-') {
+      return format("unknown option %s", arg);
+    } else if (o->driver != nullptr) {
+      return format("one driver at a time, not both %s and %s", o->driver, arg);
+    } else {
+      o->driver = arg;
+    }
+  }
+  if (o->help) return "";
+  if (o->once && o->count >= 0) return "--once and --count cannot be used together";
+  if (o->probe && (o->once || o->count >= 0 || o->driver != nullptr))
+    return "--probe-joystick takes no other argument";
+  return "";
+}
+
+// Prints how to call joymon, its keys and its exit codes.
+void print_help() {
+  std::printf(
+      "usage: joymon [--once | --count N] [DRIVER.dll]\n"
+      "       joymon --probe-joystick\n"
+      "       joymon --help\n"
+      "Shows the title, the detail and every channel of a driver of this\n"
+      "interface, refreshed about 20 times a second.\n"
+      "  DRIVER.dll        the driver to show: a path, or a file name in the\n"
+      "                    current folder (never one found elsewhere); without\n"
+      "                    it, %s in joymon's own folder\n"
+      "  --once            print one full snapshot and exit\n"
+      "  --count N         stop after N refreshes\n"
+      "  --probe-joystick  ask the system whether joystick 0 answers\n"
+      "  --help            show this help\n"
+      "When its output is not a console, joymon prints one line per refresh\n"
+      "and takes the keys from its standard input; without --count it stops\n"
+      "once that input ends.\n"
+      "%s\n"
+      "Exit codes: 0 done, or with --probe-joystick joystick 0 answers;\n"
+      "1 joystick 0 does not answer; 2 bad arguments, or the driver did not\n"
+      "load or is not a driver of this interface.\n",
+      kDefaultDriver, keys_help().c_str());
+}
+
+// Loads the driver the options name (a path as the user means it, or the
+// default beside joymon) and looks up what the monitor calls; says why on
+// the standard error and returns null when it cannot.
+HMODULE open_monitored(const Options& o, Driver* d) {
+  const std::string path =
+      o.driver != nullptr ? std::string(o.driver) : tools::beside_program(kDefaultDriver);
+  const tools::LoadedDriver loaded = tools::load_driver("joymon", path.c_str(), true);
+  if (loaded.module == nullptr) return nullptr;
+  d->path = loaded.path;
+  if (!load(loaded.module, d)) {
+    FreeLibrary(loaded.module);
+    return nullptr;
+  }
+  return loaded.module;
 }
 
 }  // namespace
 
-// Loads the driver and runs the chosen mode.
+// Reads the command line, loads the driver and runs the chosen mode.
 int main(int argc, char** argv) {
-  const char* path = sizeof(void*) == 8 ? "joydrv64.dll" : "joydrv32.dll";
-  bool once = false;
-  long count = -1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--once") == 0) {
-      once = true;
-    } else if (std::strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
-      char* end;
-      count = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || count < 1) return usage();
-    } else if (std::strcmp(argv[i], "--probe-joystick") == 0) {
-      return probe_joystick();
-    } else if (argv[i][0] == '-') {
-      return usage();
-    } else {
-      path = argv[i];
-    }
+  Options options;
+  const std::string refused = parse_options(argc, argv, &options);
+  if (!refused.empty()) {
+    std::fprintf(stderr, "joymon: %s (joymon --help shows the usage)\n", refused.c_str());
+    return 2;
   }
-  const HMODULE module = tools::load_driver("joymon", path);
-  if (module == nullptr) return 2;
+  if (options.help) {
+    print_help();
+    return 0;
+  }
+  if (options.probe) return probe_joystick();
   Driver driver;
-  if (!load(module, &driver)) return 2;
+  const HMODULE module = open_monitored(options, &driver);
+  if (module == nullptr) return 2;
 
   int rc = 0;
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode;
-  if (once)
+  if (options.once) {
+    std::printf("joymon: %s\n", driver.path.c_str());
     print_snapshot(driver, take_snapshot(driver));
-  else if (GetConsoleMode(out, &mode))
-    rc = run_console(driver, out, GetStdHandle(STD_INPUT_HANDLE), count);
-  else
-    rc = run_lines(driver, count);
+  } else if (GetConsoleMode(out, &mode)) {
+    rc = run_console(driver, out, GetStdHandle(STD_INPUT_HANDLE), options.count);
+  } else {
+    // The standard output carries one snapshot per line, nothing else.
+    std::fprintf(stderr, "joymon: %s\n", driver.path.c_str());
+    rc = run_lines(driver, options.count);
+  }
   FreeLibrary(module);
   return rc;
 }

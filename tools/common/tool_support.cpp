@@ -1,7 +1,11 @@
 #include "tool_support.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "exports/export_info.h"
 
 namespace tools {
 
@@ -20,20 +24,37 @@ std::string format(const char* fmt, ...) {
 
 namespace {
 
-// Says in words why a DLL did not load: the reasons a user meets in our
-// own words, the system's text for the others.
-std::string why_not_loaded(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_MOD_NOT_FOUND:
-      // Windows gives the same code when a DLL the driver imports is missing.
-      return "the file, or a DLL it needs, was not found";
-    case ERROR_BAD_EXE_FORMAT: return "it is not a 32-bit Windows DLL";
-    case ERROR_PROC_NOT_FOUND: return "a DLL it needs lacks a function it imports";
-    case ERROR_DLL_INIT_FAILED: return "its initialisation failed";
-    case ERROR_ACCESS_DENIED: return "access to the file was denied";
-  }
+// The longest path the A functions handle in a long-path-aware system.
+constexpr DWORD kPathRoom = 32768;
+
+// The machine this program is built for, and the other x86 one.
+#if defined(__x86_64__)
+constexpr WORD kOurMachine = IMAGE_FILE_MACHINE_AMD64, kOtherMachine = IMAGE_FILE_MACHINE_I386;
+constexpr int kOurBits = 64, kOtherBits = 32;
+#else
+constexpr WORD kOurMachine = IMAGE_FILE_MACHINE_I386, kOtherMachine = IMAGE_FILE_MACHINE_AMD64;
+constexpr int kOurBits = 32, kOtherBits = 64;
+#endif
+
+// Returns the Machine field of a PE file's header, 0 when the file is no
+// PE file at all, or -1 when it cannot be read.
+long pe_machine(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return -1;
+  IMAGE_DOS_HEADER dos = {};
+  DWORD signature = 0;
+  IMAGE_FILE_HEADER header = {};
+  const bool pe = std::fread(&dos, sizeof dos, 1, f) == 1 && dos.e_magic == IMAGE_DOS_SIGNATURE &&
+                  dos.e_lfanew > 0 && std::fseek(f, dos.e_lfanew, SEEK_SET) == 0 &&
+                  std::fread(&signature, sizeof signature, 1, f) == 1 &&
+                  signature == IMAGE_NT_SIGNATURE &&
+                  std::fread(&header, sizeof header, 1, f) == 1;
+  std::fclose(f);
+  return pe ? header.Machine : 0;
+}
+
+// Returns the system's text for an error code, without its full stop.
+std::string system_text(DWORD error) {
   char* text = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -46,16 +67,100 @@ std::string why_not_loaded(DWORD error) {
   return words;
 }
 
+// Says in words why the DLL at that full path did not load. What the file
+// is comes first: Windows gives one code for a missing file and a missing
+// DLL it imports, and one for a file of no DLL and a DLL of the other
+// architecture.
+std::string why_not_loaded(const std::string& path, DWORD error, const char* tool) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (error == ERROR_ACCESS_DENIED) return "access to the file was denied";
+    return "the file does not exist";
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder, not a DLL";
+  const long machine = pe_machine(path);
+  if (machine == 0) return "it is not a Windows DLL";
+  if (machine == kOtherMachine)
+    return format("a %d-bit DLL cannot be loaded by this %d-bit program: use the %d-bit %s.exe",
+                  kOtherBits, kOurBits, kOtherBits, tool);
+  if (machine > 0 && machine != kOurMachine)
+    return format("it is a DLL for another kind of processor (machine 0x%04lX), not for this "
+                  "%d-bit program", static_cast<unsigned long>(machine), kOurBits);
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_MOD_NOT_FOUND: return "a DLL it needs was not found";
+    case ERROR_PROC_NOT_FOUND: return "a DLL it needs lacks a function it imports";
+    case ERROR_DLL_INIT_FAILED: return "its initialisation failed";
+    case ERROR_ACCESS_DENIED: return "access to the file was denied";
+    case ERROR_BAD_EXE_FORMAT: return "it is not a valid Windows DLL";
+  }
+  return format("%s (error %lu)", system_text(error).c_str(), error);
+}
+
+// Returns the file name of a module as the system loaded it.
+std::string module_path(HMODULE module) {
+  std::vector<char> path(kPathRoom);
+  const DWORD length = GetModuleFileNameA(module, path.data(), kPathRoom);
+  return std::string(path.data(), length < kPathRoom ? length : 0);
+}
+
 }  // namespace
 
-HMODULE load_driver(const char* tool, const char* path) {
-  const HMODULE module = LoadLibraryA(path);
-  if (module == nullptr) {
+std::string full_path(const std::string& path) {
+  std::vector<char> full(kPathRoom);
+  const DWORD length = GetFullPathNameA(path.c_str(), kPathRoom, full.data(), nullptr);
+  return length > 0 && length < kPathRoom ? std::string(full.data(), length) : path;
+}
+
+std::string beside_program(const char* name) {
+  std::string folder = module_path(nullptr);
+  const size_t slash = folder.find_last_of("\\/");
+  folder.resize(slash == std::string::npos ? 0 : slash + 1);
+  return folder + name;
+}
+
+LoadedDriver open_driver(const std::string& path, const char* tool) {
+  LoadedDriver d;
+  d.path = full_path(path);
+  // A full path is loaded as it is, never looked for along the search
+  // path; the altered search looks for its imports beside it first.
+  d.module = LoadLibraryExA(d.path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (d.module == nullptr) {
     const DWORD error = GetLastError();
-    std::fprintf(stderr, "%s: cannot load %s (error %lu): %s\n", tool, path, error,
-                 why_not_loaded(error).c_str());
+    d.error = format("cannot load %s: %s", d.path.c_str(),
+                     why_not_loaded(d.path, error, tool).c_str());
+    return d;
   }
-  return module;
+  const std::string loaded = module_path(d.module);
+  if (!loaded.empty()) d.path = loaded;
+  return d;
+}
+
+std::string interface_gap(HMODULE module) {
+  int missing = 0;
+  const char* first = nullptr;
+  for (const joydrv::ExportInfo& e : joydrv::kExports) {
+    if (export_address(module, e.name) != nullptr) continue;
+    if (missing++ == 0) first = e.name;
+  }
+  if (missing == 0) return "";
+  return format("not a driver of this interface: %d of the %d exports missing (first: %s)",
+                missing, joydrv::kExportCount, first);
+}
+
+LoadedDriver load_driver(const char* tool, const char* path, bool need_interface) {
+  LoadedDriver d = open_driver(path, tool);
+  if (d.module != nullptr && need_interface) {
+    const std::string gap = interface_gap(d.module);
+    if (!gap.empty()) {
+      d.error = d.path + ": " + gap;
+      FreeLibrary(d.module);
+      d.module = nullptr;
+    }
+  }
+  if (d.module == nullptr) std::fprintf(stderr, "%s: %s\n", tool, d.error.c_str());
+  return d;
 }
 
 const void* export_address(HMODULE module, const char* name) {

@@ -1,6 +1,8 @@
-// What every user tool does with a driver: load it by the path given and
-// say in words why it did not load, look its exports up by name, and
-// format text for its output.
+// What every user tool does with a driver: load exactly the file named and
+// say in words why it did not load or is no driver of this interface, look
+// its exports up by name, and format text for its output. The loading
+// functions return their reasons as text, so that a window can show them;
+// load_driver is the console tools' layer that prints them.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +14,36 @@ namespace tools {
 // Formats like printf into a string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Loads the driver DLL at the path given, as a user's program would. When
-// it does not load, prints "TOOL: cannot load PATH (error N): why" on the
-// standard error and returns null.
-HMODULE load_driver(const char* tool, const char* path);
+// Returns the full path of a path as a user means it: a relative path, a
+// bare file name included, is taken from the current folder.
+std::string full_path(const std::string& path);
+
+// Returns the full path of a file of that name in the running program's
+// folder.
+std::string beside_program(const char* name);
+
+// A driver as a tool loaded it, or why it did not load.
+struct LoadedDriver {
+  HMODULE module = nullptr;  // null when it did not load
+  std::string path;          // the module loaded, else the full path tried
+  std::string error;         // "cannot load PATH: why", empty when loaded
+};
+
+// Loads exactly the file at that path (made full, the DLLs it imports
+// looked for beside it first) and gives the path of the module loaded.
+// When it does not load, says why in words; tool, the program's file name,
+// names the build of it that could load a DLL of the other architecture.
+LoadedDriver open_driver(const std::string& path, const char* tool);
+
+// Returns "" when the module exports every name of this interface, else
+// "not a driver of this interface: N of the 111 exports missing (first:
+// NAME)", the first in the export table's order.
+std::string interface_gap(HMODULE module);
+
+// Loads the driver as open_driver does and, when need_interface, requires
+// every name of this interface. On failure prints "TOOL: ..." with the
+// reason on the standard error and returns a driver with a null module.
+LoadedDriver load_driver(const char* tool, const char* path, bool need_interface);
 
 // Returns the address of the module's export of that name, or null.
 const void* export_address(HMODULE module, const char* name);

@@ -18,14 +18,12 @@ using tools::format;
 
 // Every name of the interface resolves and no gap name does.
 void check_names(Group& g) {
-  int missing = 0;
   for (const ExportInfo& e : probe::kExports)
-    if (!check(g, symbol(g, e.name) != nullptr, format("%s is not exported", e.name))) ++missing;
+    check(g, symbol(g, e.name) != nullptr, format("%s is not exported", e.name));
   for (const char* gap : probe::kGapNames)
     check(g, symbol(g, gap) == nullptr, format("%s is exported but must not be", gap));
-  if (missing)
-    g.failures.insert(g.failures.begin(),
-                      format("%d of %d names missing", missing, probe::kExportCount));
+  const std::string missing = tools::interface_gap(g.driver);
+  if (!missing.empty()) g.failures.insert(g.failures.begin(), missing);
 }
 
 namespace {
