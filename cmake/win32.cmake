@@ -51,5 +51,6 @@ joydrv_wine_test(NAME joymon_runs PLAIN COMMAND joymon ${CMAKE_BINARY_DIR}/bin/j
 # the reliability tests and the benchmarks each keep their build rules in a
 # file of their own.
 include(${CMAKE_SOURCE_DIR}/cmake/tools.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/reliability.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)

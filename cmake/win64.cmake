@@ -71,6 +71,9 @@ target_include_directories(joydrv64_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
 target_link_libraries(joydrv64_sdk INTERFACE joydrv64)
 joydrv_c_hosts(joydrv64_sdk x86_64-w64-windows-gnu)
 
+# The Pascal example, built by Free Pascal for x86_64-win64.
+include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
+
 # The monitor and the checker for 64-bit drivers.
 joydrv_user_tools(probe64 joysim64)
 joydrv_fault_fixture(joybad64)

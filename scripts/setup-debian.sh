@@ -4,8 +4,9 @@
 # cross compilers and Wine (a prefix made with both the 32- and the 64-bit
 # Wine runs programs of either size). Without an argument, or with "test",
 # it adds what the tests take: GoogleTest (native package and the source the
-# cross builds compile), Clang with its sanitizer and fuzzer runtime, and
-# Google Benchmark.
+# cross builds compile), Clang with its sanitizer and fuzzer runtime, Google
+# Benchmark, and Free Pascal's compiler and sources (the Pascal example; the
+# build makes its Windows units, scripts/fpc-windows.sh).
 # Safe to run again; it only asks apt for packages that are missing.
 set -eu
 
@@ -33,6 +34,8 @@ wine64
 
 TEST_PACKAGES="
 clang
+fp-compiler
+fpc-source
 g++
 googletest
 libbenchmark-dev

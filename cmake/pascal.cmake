@@ -1,0 +1,51 @@
+# The Pascal example, built by Free Pascal for the build's ABI and run
+# beside the driver in bin/. Free Pascal's Windows units (and, for 32 bits,
+# its i386 cross compiler) are built once from Debian's Free Pascal sources
+# into fpc/ of the build folder by scripts/fpc-windows.sh.
+find_program(JOYDRV_PPCX64 ppcx64 NO_CMAKE_FIND_ROOT_PATH DOC "Free Pascal's x86-64 compiler")
+if(NOT JOYDRV_PPCX64)
+  message(FATAL_ERROR "Free Pascal not found (ppcx64), which builds the Pascal example: "
+    "install Debian's fp-compiler and fpc-source packages (scripts/setup-debian.sh does)")
+endif()
+execute_process(COMMAND ${JOYDRV_PPCX64} -iV OUTPUT_VARIABLE fpc_version
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(NOT EXISTS /usr/share/fpcsrc/${fpc_version}/rtl)
+  message(FATAL_ERROR "Free Pascal ${fpc_version} sources not found in /usr/share/fpcsrc/"
+    "${fpc_version}, from which the Pascal example's Windows units are built: "
+    "install Debian's fpc-source package (scripts/setup-debian.sh does)")
+endif()
+
+set(fpc_dir ${CMAKE_BINARY_DIR}/fpc)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(fpc_target i386-win32)
+  set(fpc_compiler ${fpc_dir}/ppcross386)
+  set(fpc_flags -Twin32 -Pi386)
+else()
+  set(fpc_target x86_64-win64)
+  set(fpc_compiler ${JOYDRV_PPCX64})
+  set(fpc_flags -Twin64 -Px86_64)
+endif()
+
+set(fpc_stamp ${fpc_dir}/${fpc_target}.stamp)
+add_custom_command(OUTPUT ${fpc_stamp}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/fpc-windows.sh ${fpc_target} ${fpc_dir}
+  COMMAND ${CMAKE_COMMAND} -E touch ${fpc_stamp}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/fpc-windows.sh
+  COMMENT "Free Pascal's ${fpc_target} units"
+  VERBATIM)
+
+# Without the system's configuration (-n), which names the Linux units;
+# warnings are errors.
+set(pascal_host ${CMAKE_BINARY_DIR}/bin/pascal_host.exe)
+set(pascal_objects ${CMAKE_BINARY_DIR}/pascal_host)
+add_custom_command(OUTPUT ${pascal_host}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${pascal_objects}
+  COMMAND ${fpc_compiler} -n ${fpc_flags} -O2 -Sew -vew -Fu${fpc_dir}/${fpc_target}
+    -FU${pascal_objects} -FE${CMAKE_BINARY_DIR}/bin ${CMAKE_SOURCE_DIR}/examples/pascal_host.pas
+  DEPENDS ${CMAKE_SOURCE_DIR}/examples/pascal_host.pas ${fpc_stamp}
+  COMMENT "Compiling examples/pascal_host.pas for ${fpc_target}"
+  VERBATIM)
+add_custom_target(pascal_host ALL DEPENDS ${pascal_host})
+add_dependencies(pascal_host ${JOYDRV_DRIVER})
+joydrv_wine_test(NAME example_pascal_host PLAIN COMMAND wine ${pascal_host}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
