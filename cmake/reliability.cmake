@@ -7,6 +7,7 @@
 joydrv_wine_program(reliability_test
   tests/win32/test_main.cpp
   tests/win32/reliability_matrix_test.cpp
+  tests/win32/page_end_texts_test.cpp
   tests/win32/reliability_threads_test.cpp)
 
 # Loads and unloads the DLL itself, so it has a main of its own.
