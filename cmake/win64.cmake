@@ -59,6 +59,19 @@ joydrv_wine_test(NAME reliability_lifecycle COMMAND reliability_lifecycle_test $
 joydrv_wine_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll}
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
 
+# Faults inside the driver (a text argument in a page that may not be
+# read) reach the host's vectored and structured handlers through the
+# driver's unwind data; and, as the control that shows the test can fail,
+# they do not once a copy of the driver has its exception directory emptied.
+joydrv_wine_program(unwind_test tests/win64/unwind_test.cpp tests/win64/guarded_call_win64.S)
+joydrv_wine_test(NAME unwind COMMAND unwind_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR})
+joydrv_wine_test(NAME unwind_needs_unwind_data
+  COMMAND sh -c "wine \"$1\" --without-unwind-data \"$2\" joynounwind64.dll && wine \"$1\" joynounwind64.dll; echo \"exit $?\""
+    sh $<TARGET_FILE:unwind_test> ${dll}
+  WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
+  PROPERTIES PASS_REGULAR_EXPRESSION "could not unwind through the driver to the host's structured handler\nexit 3"
+    FAIL_REGULAR_EXPRESSION "\\[       OK \\]")
+
 # The cross-ABI comparison: the same program built for 64 bits, run on
 # joydrv64.dll, against its 32-bit build run on joydrv32.dll.
 joydrv_wine_program(abi_results tests/win32/abi_results.cpp)
