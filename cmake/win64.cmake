@@ -63,7 +63,7 @@ joydrv_wine_test(NAME reliability_thread_end COMMAND reliability_thread_end_test
 # read) reach the host's vectored and structured handlers through the
 # driver's unwind data; and, as the control that shows the test can fail,
 # they do not once a copy of the driver has its exception directory emptied.
-joydrv_wine_program(unwind_test tests/win64/unwind_test.cpp tests/win64/guarded_call_win64.S)
+joydrv_wine_program(unwind_test tests/win32/unwind_test.cpp tests/win64/guarded_call_win64.S)
 joydrv_wine_test(NAME unwind COMMAND unwind_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR})
 joydrv_wine_test(NAME unwind_needs_unwind_data
   COMMAND sh -c "wine \"$1\" --without-unwind-data \"$2\" joynounwind64.dll && wine \"$1\" joynounwind64.dll; echo \"exit $?\""

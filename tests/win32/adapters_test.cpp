@@ -352,7 +352,8 @@ TEST_F(AllDoubleForms, SbValueIsConvertedByTheSameRule) {
         EXPECT_EQ(got, double_text(bits(static_cast<double>(expected)))) << label;
         ArgValues relay;
         relay.channel = 2;
-        EXPECT_EQ(static_cast<int32_t>(result_word(call(row_of("rsb"), relay))), expected == 1 ? 1 : 0)
+        EXPECT_EQ(static_cast<int32_t>(result_word(call(row_of("rsb"), relay))),
+                  expected == 1 ? 1 : 0)
             << label << ": relay 2";
       });
     }

@@ -35,8 +35,8 @@ TEST(Conformance, EveryExportKeepsItsConvention) {
     const void* f = dll::symbol(e.name);
     ASSERT_NE(f, nullptr) << e.name << " is not exported";
 #if defined(__i386__)
-    // Stdcall pushes exactly bytes_removed; the register family must agree
-    // with its layout too.
+    // Stdcall pushes exactly bytes_removed; the other families must agree
+    // with their layout too.
     if (e.family != joydrv::Family::Cdecl) {
       EXPECT_EQ(probe::pushed_bytes(e), e.bytes_removed) << e.name;
     }

@@ -7,8 +7,8 @@
 // that the unwind gave back the callee-saved registers the call was made
 // with.
 //
-//   int guarded_call(const void* function, uint64_t first, uint64_t second,
-//                    uint64_t* result);
+//   int guarded_call(const void* function, uintptr_t first, uintptr_t second,
+//                    uintptr_t* result);
 //
 // Returns 0 when the call returned (its RAX in *result), 1 when an exception
 // was caught, and 2 or 3 when one of RBX, RBP, RDI, RSI, R12 to R15 differs

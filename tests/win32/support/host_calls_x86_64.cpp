@@ -83,7 +83,9 @@ std::string seen_real(const joydrv::ExportInfo& e, const HostResult& r) {
   return real_text(real_result(e, r));
 }
 
-double real_double(const joydrv::ExportInfo& e, const HostResult& r) { return dbl(real_bits(e, r)); }
+double real_double(const joydrv::ExportInfo& e, const HostResult& r) {
+  return dbl(real_bits(e, r));
+}
 
 std::string state_fault(const HostResult& r, const FpState& s) {
   char text[80] = "";

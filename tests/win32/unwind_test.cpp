@@ -1,15 +1,17 @@
-// Exceptions raised inside the 64-bit driver unwind through it to the host.
+// Exceptions raised inside the driver reach the host's handlers through it.
 // A text argument in a page that may not be touched (no access, or a guard
 // page) makes the driver's read of it fault inside the driver. A vectored
 // handler of the host sees the fault first, at an address inside the
 // driver's image, and passes it on; the structured handler of the host's
-// own frame (guarded_call) catches it, which the system reaches only by
-// unwinding the driver's frames through their unwind data, and gets back
-// the callee-saved registers it made the call with; and the driver works as
-// before in the same thread afterwards.
+// own frame (guarded_call) catches it; and the driver works as before in
+// the same thread afterwards. On x86-64 the system reaches that handler
+// only by unwinding the driver's frames through their unwind data, and the
+// unwind gives back the callee-saved registers the call was made with; on
+// 32-bit x86 it walks the thread's chain of registration records, which
+// the driver leaves alone.
 //
 //   unwind_test DRIVER.dll [gtest options]
-//   unwind_test --without-unwind-data DRIVER.dll COPY.dll
+//   unwind_test --without-unwind-data DRIVER.dll COPY.dll   (x86-64)
 //
 // The second form writes a copy of the driver whose exception directory is
 // empty, the driver the first form must fail on (the negative control).
@@ -25,8 +27,8 @@
 #include "bits.h"
 #include "dll_fixture.h"
 
-extern "C" int guarded_call(const void* function, uint64_t first, uint64_t second,
-                            uint64_t* result);
+extern "C" int guarded_call(const void* function, uintptr_t first, uintptr_t second,
+                            uintptr_t* result);
 
 namespace {
 
@@ -66,10 +68,13 @@ LONG CALLBACK vectored(EXCEPTION_POINTERS* info) {
 
 // Ends the program with words when no handler of the host's frame was
 // reached.
-LONG WINAPI not_caught(EXCEPTION_POINTERS* info) { not_unwound("an unhandled", info->ExceptionRecord); }
+LONG WINAPI not_caught(EXCEPTION_POINTERS* info) {
+  not_unwound("an unhandled", info->ExceptionRecord);
+}
 
 }  // namespace
 
+#if defined(__x86_64__)
 // The filter of guarded_call's scope: records the exception and has it
 // handled there.
 extern "C" LONG guarded_filter(EXCEPTION_POINTERS* info, void*) {
@@ -77,6 +82,26 @@ extern "C" LONG guarded_filter(EXCEPTION_POINTERS* info, void*) {
   g_seen.filtered_code = info->ExceptionRecord->ExceptionCode;
   return EXCEPTION_EXECUTE_HANDLER;
 }
+#else
+extern "C" void guarded_call_landing();
+
+// The handler of guarded_call's registration record: records the exception
+// and resumes at the frame's landing, its stack pointer at the record.
+// No frame between it and the fault has a handler to unwind: the driver
+// registers none, and the landing takes the chain back to the frame's own
+// predecessor.
+extern "C" EXCEPTION_DISPOSITION __cdecl guarded_handler(EXCEPTION_RECORD* record, void* frame,
+                                                        CONTEXT* context, void*) {
+  if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
+    return ExceptionContinueSearch;
+  g_seen.filtered_at = ++g_seen.order;
+  g_seen.filtered_code = record->ExceptionCode;
+  context->Esp = reinterpret_cast<uintptr_t>(frame);
+  context->Ebp = reinterpret_cast<uintptr_t>(frame) + 20;
+  context->Eip = reinterpret_cast<uintptr_t>(&guarded_call_landing);
+  return ExceptionContinueExecution;
+}
+#endif
 
 namespace {
 
@@ -107,7 +132,7 @@ bool in_driver(const void* address) {
   return p >= base && p < base + nt->OptionalHeader.SizeOfImage;
 }
 
-uint64_t arg(const char* text) { return reinterpret_cast<uintptr_t>(text); }
+uintptr_t arg(const char* text) { return reinterpret_cast<uintptr_t>(text); }
 
 TEST(Unwind, AFaultInsideTheDriverReachesTheHostsHandlersAndTheDriverCarriesOn) {
   auto stdeadstr = JOY_FN(stdeadstr);
@@ -148,12 +173,14 @@ TEST(Unwind, AFaultInsideTheDriverReachesTheHostsHandlersAndTheDriverCarriesOn) 
     ASSERT_NE(page.text(), nullptr) << label;
     csadstr("0", "1.25");
     g_seen = Seen{};
-    uint64_t result = 0;
+    uintptr_t result = 0;
     const int got = guarded_call(dll::symbol(c.name), arg(c.as_value ? "0" : page.text()),
                                  arg(c.as_value ? page.text() : nullptr), &result);
     EXPECT_NE(got, 0) << label << ": returned without a fault";
     EXPECT_EQ(got & 1, 1) << label << ": not caught";
+#if defined(__x86_64__)
     EXPECT_EQ(got & 2, 0) << label << ": the unwind did not give back the callee-saved registers";
+#endif
     EXPECT_EQ(g_seen.vectored_at, 1) << label << ": the vectored handler was not first";
     EXPECT_EQ(g_seen.filtered_at, 2) << label << ": the frame's filter did not come next";
     EXPECT_EQ(g_seen.vectored_code, c.code) << label;
@@ -170,12 +197,13 @@ TEST(Unwind, AFaultInsideTheDriverReachesTheHostsHandlersAndTheDriverCarriesOn) 
   }
   RemoveVectoredExceptionHandler(handler);
   // A good call through the same frame returns normally.
-  uint64_t result = 0;
+  uintptr_t result = 0;
   EXPECT_EQ(guarded_call(dll::symbol("stdeadstr"), arg("2"), 0, &result), 0);
   EXPECT_EQ(reinterpret_cast<const char*>(result), text);
   csadstr("0", "0");
 }
 
+#if defined(__x86_64__)
 // Writes a copy of the driver whose exception directory, where the system
 // finds the unwind data, is empty; returns 0 on success.
 int write_without_unwind_data(const char* from, const char* to) {
@@ -200,17 +228,24 @@ int write_without_unwind_data(const char* from, const char* to) {
   const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
   return std::fclose(out) == 0 && written ? 0 : 2;
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__x86_64__)
   if (argc == 4 && std::strcmp(argv[1], "--without-unwind-data") == 0) {
     const int status = write_without_unwind_data(argv[2], argv[3]);
     if (status != 0) std::fprintf(stderr, "unwind_test: cannot copy %s to %s\n", argv[2], argv[3]);
     return status;
   }
+#endif
   testing::InitGoogleTest(&argc, argv);
-  const std::string fault = dll::load(argc > 1 ? argv[1] : "joydrv64.dll");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: unwind_test DRIVER.dll [gtest options]\n");
+    return 2;
+  }
+  const std::string fault = dll::load(argv[1]);
   if (!fault.empty()) {
     std::fprintf(stderr, "%s\n", fault.c_str());
     return 2;
