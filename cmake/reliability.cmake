@@ -7,6 +7,7 @@
 joydrv_wine_program(reliability_test
   tests/win32/test_main.cpp
   tests/win32/reliability_matrix_test.cpp
+  tests/win32/page_end_texts_test.cpp
   tests/win32/reliability_threads_test.cpp)
 
 # Loads and unloads the DLL itself, so it has a main of its own.
@@ -30,6 +31,14 @@ add_dependencies(reliability_thread_end_test late_caller)
 add_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll})
 set_tests_properties(reliability_thread_end PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
   FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+
+# A fault inside the driver (a text argument in a page that may not be
+# read) reaches the host's vectored handler and then the structured handler
+# of its own frame, and the driver carries on in the same thread.
+joydrv_wine_program(unwind_test tests/win32/unwind_test.cpp tests/win32/guarded_call_x86.S)
+add_test(NAME unwind COMMAND unwind_test ${dll})
+set_tests_properties(unwind PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
+  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 120 LABELS reliability)
 
 # The fallback block: a build of the driver whose storage services fail,
 # one named by JOYDRV_STORAGE_FAULT at load, against the shipped driver;

@@ -15,7 +15,8 @@ target_include_directories(probe PUBLIC ${JOYDRV_INCLUDES} tools/probe)
 # per layout, the exception watch, the memory census and page-end texts.
 joydrv_test_support(wine_test_support probe
   tests/win32/support/fp_states.cpp
-  tests/win32/support/probe_calls.cpp)
+  tests/win32/support/probe_calls.cpp
+  tests/win32/support/host_calls_x86.cpp)
 
 joydrv_wine_program(dll_test
   tests/win32/test_main.cpp

@@ -9,18 +9,28 @@ joydrv_add_driver(joydrv64 winmm_source.cpp LIBS winmm)
 joydrv_add_driver(joysim64 sim_source.cpp)
 
 # What the 64-bit Wine tests share: the support of the 32-bit ones that does
-# not depend on the x87, and the Win64 probe.
+# not depend on the x87, the Win64 probe, the MXCSR states and the host
+# calls through the probe.
 add_library(probe64 STATIC tools/probe/probe_win64.S)
 target_include_directories(probe64 PUBLIC ${JOYDRV_INCLUDES} tools/probe)
-joydrv_test_support(wine_test_support64 probe64)
+joydrv_test_support(wine_test_support64 probe64
+  tests/win32/support/mxcsr_states.cpp
+  tests/win32/support/host_calls_x86_64.cpp)
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv64.dll)
 
-# The core operations and the export names, and every export with every
-# edge argument through the Win64 probe in every MXCSR state.
+# The core operations, the export names, the convention of every export,
+# the adapters and the text forms (the sources of the 32-bit build, on the
+# Win64 probe and the MXCSR states), texts ending at a page that may not be
+# touched, and every export with every edge argument through the Win64
+# probe in every MXCSR state.
 joydrv_wine_program(dll_test
   tests/win32/test_main.cpp
   tests/win32/core_test.cpp
+  tests/win32/conformance_test.cpp
   tests/win32/export_table_test.cpp
+  tests/win32/adapters_test.cpp
+  tests/win32/text_forms_test.cpp
+  tests/win32/page_end_texts_test.cpp
   tests/win64/reliability_matrix_test.cpp)
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 joydrv_wine_test(NAME dll_test COMMAND dll_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
@@ -48,6 +58,19 @@ joydrv_wine_test(NAME reliability_lifecycle COMMAND reliability_lifecycle_test $
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
 joydrv_wine_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll}
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
+
+# Faults inside the driver (a text argument in a page that may not be
+# read) reach the host's vectored and structured handlers through the
+# driver's unwind data; and, as the control that shows the test can fail,
+# they do not once a copy of the driver has its exception directory emptied.
+joydrv_wine_program(unwind_test tests/win32/unwind_test.cpp tests/win64/guarded_call_win64.S)
+joydrv_wine_test(NAME unwind COMMAND unwind_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR})
+joydrv_wine_test(NAME unwind_needs_unwind_data
+  COMMAND sh -c "wine \"$1\" --without-unwind-data \"$2\" joynounwind64.dll && wine \"$1\" joynounwind64.dll; echo \"exit $?\""
+    sh $<TARGET_FILE:unwind_test> ${dll}
+  WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
+  PROPERTIES PASS_REGULAR_EXPRESSION "could not unwind through the driver to the host's structured handler\nexit 3"
+    FAIL_REGULAR_EXPRESSION "\\[       OK \\]")
 
 # The cross-ABI comparison: the same program built for 64 bits, run on
 # joydrv64.dll, against its 32-bit build run on joydrv32.dll.

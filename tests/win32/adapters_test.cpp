@@ -1,6 +1,7 @@
-// The adapters of the shipped DLL: stdcall and cdecl forwarders, all-double,
-// single and pointer forms, under each x87 rounding mode and with the
-// floating-point exceptions a host may unmask.
+// The adapters of the driver: stdcall and cdecl forwarders, all-double,
+// single and pointer forms, under each rounding mode of the host's x87
+// control word (on x86-64, of its MXCSR) and with the floating-point
+// exceptions a host may unmask.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dll_fixture.h"
 #include "exception_watch.h"
-#include "fp_states.h"
-#include "probe_calls.h"
+#include "host_calls.h"
 
 namespace {
 
@@ -24,18 +23,18 @@ using joydrv::Form;
 using joydrv::Result;
 using probe::ArgValues;
 
-// Every exception masked, 64-bit precision, rounding to nearest; and the
-// same with the invalid-operation, denormal, zero-divide, overflow and
-// underflow exceptions unmasked.
-constexpr uint16_t kMasked = control_word(kPc64, 0, kAllMasked);
-constexpr uint16_t kUnmasked = control_word(kPc64, 0, kOnlyPrecisionMasked);
-
-// Stores a NaN as an integer and waits: the invalid-operation fault that no
-// adapter may raise, to show that the watch sees one.
+// Stores a NaN as an integer (and on 32-bit x86 waits): the
+// invalid-operation fault that no adapter may raise, to show that the watch
+// sees one.
 void raise_invalid_store() {
   static const uint32_t quiet_nan[2] = {0, 0x7FF80000u};
+#if defined(__i386__)
   int64_t out;
   __asm__ volatile("fldl %1\n\tfistpll %0\n\tfwait" : "=m"(out) : "m"(quiet_nan));
+#else
+  int64_t out;
+  __asm__ volatile("cvtsd2si %1, %0" : "=r"(out) : "m"(quiet_nan));
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -53,39 +52,26 @@ const ExportInfo& row_of(const char* name, const char* file = __builtin_FILE(),
   return *e;
 }
 
-// Calls an export through the probe as a host of its family would, under
-// the given x87 control word.
-ProbeResult call(const ExportInfo& e, const ArgValues& a, uint16_t cw = kCw64) {
-  return dll::probe_export(e, a, cw);
-}
-
-// Shows an 80-bit value by its bits, with its value as a double.
-std::string real_text(const std::string& ext) {
-  uint64_t significand;
-  uint16_t sign_exponent;
-  std::memcpy(&significand, ext.data(), 8);
-  std::memcpy(&sign_exponent, ext.data() + 8, 2);
-  long double x;
-  std::memcpy(&x, ext.data(), 10);
-  char text[80];
-  std::snprintf(text, sizeof text, "real %04x:%016llx (%.17g)", sign_exponent,
-                static_cast<unsigned long long>(significand), static_cast<double>(x));
-  return text;
+// Calls an export through the probe as a host of its family would, in the
+// given floating-point state.
+HostResult call(const ExportInfo& e, const ArgValues& a, const FpState& s = default_state()) {
+  return host_call(e, a, s);
 }
 
 // The result of a probed call, comparable across value forms: an integer
-// result as the 80-bit form of the double of the same value, a real result
-// by the bits the x87 stack held, a library text by address and content.
-std::string describe(const ExportInfo& e, const ProbeResult& r) {
+// result as the real form of the double of the same value, a real result
+// by the bits its register held (the x87 stack's 80 bits, or XMM0), a
+// library text by address and content.
+std::string describe(const ExportInfo& e, const HostResult& r) {
   switch (e.result) {
     case Result::Int:
-      return real_text(ext_of_double(bits(static_cast<double>(static_cast<int32_t>(r.eax)))));
+      return real_text(
+          real_of_double(bits(static_cast<double>(static_cast<int32_t>(result_word(r))))));
     case Result::Dbl:
     case Result::Sgl:
-      if (r.x87_depth != 1) return "x87 depth " + std::to_string(r.x87_depth);
-      return real_text(st0(r));
+      return seen_real(e, r);
     case Result::Name: {
-      const char* text = reinterpret_cast<const char*>(r.eax);
+      const char* text = reinterpret_cast<const char*>(result_word(r));
       char line[96];
       std::snprintf(line, sizeof line, "name %p \"%s\"", static_cast<const void*>(text),
                     text ? text : "(null)");
@@ -96,8 +82,8 @@ std::string describe(const ExportInfo& e, const ProbeResult& r) {
   }
 }
 
-std::string single_text(uint32_t b) { return real_text(ext_of_single(b)); }
-std::string double_text(uint64_t b) { return real_text(ext_of_double(b)); }
+std::string single_text(uint32_t b) { return real_text(real_of_single(b)); }
+std::string double_text(uint64_t b) { return real_text(real_of_double(b)); }
 
 // Sets the remembered double bit for bit through the core operation.
 void remember(uint64_t value) {
@@ -139,19 +125,14 @@ using PointerForms = OutputsRestored;
 
 TEST(FpFaultWatchNet, CountsADeliberateFaultAndCarriesOn) {
   rel::ExceptionWatch watch;
-  ProbeCall c = {};
-  c.function = reinterpret_cast<const void*>(&raise_invalid_store);
-  c.control_word = kUnmasked;
-  ProbeResult r = {};
-  probe_call(&c, &r);
+  const void* store = reinterpret_cast<const void*>(&raise_invalid_store);
+  host_call_function(store, unmasked_state());
   EXPECT_EQ(watch.fp_faults(), 1) << "the watch must see an unmasked invalid store";
-  c.control_word = kMasked;
-  probe_call(&c, &r);
+  host_call_function(store, default_state());
   EXPECT_EQ(watch.fp_faults(), 1) << "a masked store raises nothing";
   {
     rel::ExceptionWatch inner;
-    c.control_word = kUnmasked;
-    probe_call(&c, &r);
+    host_call_function(store, unmasked_state());
     EXPECT_EQ(inner.fp_faults(), 1) << "a nested watch counts from its start";
   }
   EXPECT_EQ(watch.fp_faults(), 2) << "the outer watch counts every fault";
@@ -239,10 +220,10 @@ TEST_F(Families, ValueSetThroughOneIsReadBackThroughEvery) {
             ArgValues a;
             a.channel = ch;
             a.channel_bits = bits(static_cast<double>(ch));
-            const ProbeResult r = call(e, a);
+            const HostResult r = call(e, a);
             const double got = e.result == Result::Int
-                                   ? static_cast<double>(static_cast<int32_t>(r.eax))
-                                   : st0_double(r);
+                                   ? static_cast<double>(static_cast<int32_t>(result_word(r)))
+                                   : real_double(e, r);
             EXPECT_EQ(bits(got), bits(on_channel(g, w.reads, ch)))
                 << g.output << ": wrote " << w.value << " through " << setter
                 << ", channel " << ch << " through " << getter << " gave " << got;
@@ -284,7 +265,7 @@ void expect_all_double_forms_follow(const ChannelRow* rows, size_t count) {
         std::snprintf(label, sizeof label, "%s(%s) vs %s(%d)", e.name, row.label, core.name,
                       row.integer[s.rounding]);
         dll::joystick_counts(true);
-        const std::string got = describe(e, call(e, a, s.cw));
+        const std::string got = describe(e, call(e, a, s));
         const FakeJoyCounts adapted = dll::joystick_counts();
         const std::string want = describe(core, call(core, a));
         const FakeJoyCounts direct = dll::joystick_counts();
@@ -367,11 +348,12 @@ TEST_F(AllDoubleForms, SbValueIsConvertedByTheSameRule) {
         ArgValues a;
         a.channel_bits = bits(2.0);
         a.value_bits = row.value;
-        const std::string got = describe(row_of(name), call(row_of(name), a, s.cw));
+        const std::string got = describe(row_of(name), call(row_of(name), a, s));
         EXPECT_EQ(got, double_text(bits(static_cast<double>(expected)))) << label;
         ArgValues relay;
         relay.channel = 2;
-        EXPECT_EQ(static_cast<int32_t>(call(row_of("rsb"), relay).eax), expected == 1 ? 1 : 0)
+        EXPECT_EQ(static_cast<int32_t>(result_word(call(row_of("rsb"), relay))),
+                  expected == 1 ? 1 : 0)
             << label << ": relay 2";
       });
     }
@@ -390,7 +372,7 @@ TEST_F(SingleForms, ConstantReadsNoInput) {
         ArgValues a;
         a.channel = channel;
         dll::joystick_counts(true);
-        const std::string got = describe(row_of(name), call(row_of(name), a, s.cw));
+        const std::string got = describe(row_of(name), call(row_of(name), a, s));
         const FakeJoyCounts counts = dll::joystick_counts();
         EXPECT_EQ(got, single_text(0x429B8A3Du)) << label;
         EXPECT_EQ(counts.extended + counts.basic, 0u) << label << ": queries";
@@ -421,11 +403,11 @@ TEST_F(SingleForms, StoreGivesBackTheSingleAndRemembersItsWidening) {
         ArgValues a;
         a.single_bits = row.single;
         a.channel = 0;
-        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)), single_text(row.single))
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s)), single_text(row.single))
             << label;
         EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": remembered";
         a.channel = 1;
-        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)), single_text(0xC4424000u))
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s)), single_text(0xC4424000u))
             << label << " on channel 1";
         EXPECT_EQ(remembered(), double_text(row.widened)) << label << ": channel 1 wrote";
       });
@@ -476,11 +458,11 @@ TEST_F(SingleForms, ReadBackNarrowsWithoutAFault) {
       const std::string label = std::string(name) + " of " + row.label;
       for_each_fp_state(rounding_and_mask_states(), [&](const FpState& s) {
         ArgValues a;
-        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)),
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s)),
                   single_text(row.single[s.rounding]))
             << label;
         a.channel = 1;
-        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s.cw)), single_text(0xC4424000u))
+        EXPECT_EQ(describe(row_of(name), call(row_of(name), a, s)), single_text(0xC4424000u))
             << label << " on channel 1";
       });
     }
@@ -509,10 +491,10 @@ TEST_F(SingleForms, PointerFormsDeliverTheReadingNarrowed) {
         ArgValues a;
         a.channel = channel;
         dll::joystick_counts(true);
-        const ProbeResult r = call(row_of(name), a, st.cw);
+        const HostResult r = call(row_of(name), a, st);
         EXPECT_EQ(dll::joystick_counts().extended, 1u) << label;
-        ASSERT_NE(r.eax, 0u) << label;
-        EXPECT_EQ(single_text(single_bits_at(reinterpret_cast<const void*>(r.eax))),
+        ASSERT_NE(result_word(r), 0u) << label;
+        EXPECT_EQ(single_text(single_bits_at(reinterpret_cast<const void*>(result_word(r)))),
                   single_text(expected))
             << label;
       });
@@ -591,9 +573,9 @@ TEST_F(PointerForms, PsadReadsItsAddressOnceBeforeWriting) {
   joydrv::store_bits(nan, kSignallingNan);
   ArgValues a;
   a.pointer = &nan;
-  const ProbeResult r = call(row_of("psad"), a, kUnmasked);
-  ASSERT_NE(r.eax, 0u);
-  EXPECT_EQ(bits_at(reinterpret_cast<const void*>(r.eax)), kSignallingNan);
+  const HostResult r = call(row_of("psad"), a, unmasked_state());
+  ASSERT_NE(result_word(r), 0u);
+  EXPECT_EQ(bits_at(reinterpret_cast<const void*>(result_word(r))), kSignallingNan);
   EXPECT_EQ(remembered(), double_text(kSignallingNan));
   EXPECT_EQ(watch.fp_faults(), 0);
 }

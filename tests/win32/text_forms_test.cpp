@@ -1,11 +1,12 @@
-// The text forms of the shipped DLL: number texts through the exports, the
-// per-thread text buffer, and the same texts whatever the caller's x87 state.
+// The text forms of the driver: number texts through the exports, the
+// per-thread text buffer, and the same texts whatever the caller's
+// floating-point state (the x87 control word, or MXCSR and the x87 control
+// word on x86-64).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dll_fixture.h"
-#include "fp_states.h"
+#include "host_calls.h"
 
 namespace {
 
@@ -127,15 +128,15 @@ TEST(TextForms, SameTextsInEveryFloatingPointState) {
     probe::ArgValues a;
     a.text = c.a;
     a.value_text = c.b;
-    const ProbeResult ref = dll::probe_export(c.name, a, kCw64);
-    const std::string expected = reinterpret_cast<const char*>(ref.eax);
+    const HostResult ref = host_call(c.name, a);
+    const std::string expected = reinterpret_cast<const char*>(result_word(ref));
     const std::string label = std::string(c.name) + "(" + c.a + ", " + (c.b ? c.b : "") + ")";
-    // Every precision and rounding mode, with the exceptions masked or all
-    // but precision unmasked.
+    // Every rounding mode, with the exceptions masked or unmasked, at every
+    // x87 precision (on x86-64 with FTZ and DAZ and x87 words to ignore).
     for_each_fp_state(every_fp_state(), [&](const FpState& s) {
-      const ProbeResult r = dll::probe_export(c.name, a, s.cw);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.eax)), expected) << label;
-      EXPECT_EQ(r.control_word_after & 0xFFFF, s.cw) << label;
+      const HostResult r = host_call(c.name, a, s);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(result_word(r))), expected) << label;
+      EXPECT_EQ(state_fault(r, s), "") << label;
     });
   }
 }

@@ -10,9 +10,9 @@
 #include "bits.h"
 #include "exports/export_types.h"
 #include "fake_winmm.h"
-#include "fp_states.h"
 #if defined(__i386__)
 #include "export_calls.h"
+#include "fp_states.h"
 #endif
 
 namespace dll {

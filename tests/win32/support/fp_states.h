@@ -1,15 +1,13 @@
-// The x87 states a host may call with, and the loop that runs a check under
-// each of them with a watch for floating-point faults.
+// The x87 states a 32-bit host may call with, and the lists of them the
+// tests run under (fp_state_loop.h runs a check under each).
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "exception_watch.h"
+#include "fp_state_loop.h"
 
 namespace t {
 
@@ -60,21 +58,16 @@ const std::vector<FpState>& every_fp_state();
 // The 8 states at 64 bits: the four rounding modes, masked or unmasked.
 const std::vector<FpState>& rounding_and_mask_states();
 
-// Calls check(state) under each state with a fault watch. Each failure
-// inside names the state and the caller's line, and a state under which a
-// floating-point exception was raised fails on its own.
-template <class Check>
-void for_each_fp_state(const std::vector<FpState>& states, Check&& check,
-                       const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-  rel::ExceptionWatch watch;
-  for (const FpState& s : states) {
-    const std::string label = s.label();
-    const testing::ScopedTrace trace(file, line, label);
-    const long before = watch.fp_faults();
-    check(s);
-    if (watch.fp_faults() != before)
-      ADD_FAILURE_AT(file, line) << label << ": raised a floating-point exception";
-  }
-}
+// The state the tests call in unless they say otherwise: 64 bits, to
+// nearest, everything masked; and the same with all but precision unmasked.
+inline FpState default_state() { return {kCw64, 0}; }
+inline FpState unmasked_state() { return {control_word(kPc64, 0, kOnlyPrecisionMasked), 0}; }
+
+// The default state under a rounding mode (53 bits, everything masked), the
+// reference a result under that mode is compared with.
+inline FpState reference_state(int rounding) { return {reference_word(rounding), rounding}; }
+
+// The three precisions, to nearest and masked: 64, 53 and 24 bits.
+inline std::vector<FpState> precision_states() { return {{kCw64, 0}, {kCw53, 0}, {kCw24, 0}}; }
 
 }  // namespace t

@@ -1,0 +1,82 @@
+// Calls of the driver's exports exactly as a host of the build's ABI makes
+// them, through that ABI's assembly probe, and what the host sees of them:
+// the tests that hold for both ABIs are written on these. The ABI's state
+// header (fp_states.h for the x87 of 32-bit x86, mxcsr_states.h for x86-64)
+// gives FpState and its lists: default_state(), unmasked_state(),
+// reference_state(rounding), precision_states(), rounding_and_mask_states()
+// and every_fp_state().
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "arg_values.h"
+#include "dll_fixture.h"
+#include "typed_calls.h"
+#if defined(__i386__)
+#include "fp_states.h"
+#include "probe_calls.h"
+#else
+#include "mxcsr_states.h"
+#include "probe_win64.h"
+#endif
+
+namespace t {
+
+#if defined(__i386__)
+using HostResult = ProbeResult;
+#else
+using HostResult = Probe64Result;
+#endif
+
+// Calls an export of the driver under test through the probe, in a state;
+// fails the caller's test, at the caller's line, if it is not exported. The
+// probe is not reentrant: one thread of the program uses it.
+HostResult host_call(const joydrv::ExportInfo& e, const probe::ArgValues& a,
+                     const FpState& s = default_state(), const char* file = __builtin_FILE(),
+                     int line = __builtin_LINE());
+HostResult host_call(const char* name, const probe::ArgValues& a,
+                     const FpState& s = default_state(), const char* file = __builtin_FILE(),
+                     int line = __builtin_LINE());
+
+// Calls a function without arguments through the probe, in a state.
+HostResult host_call_function(const void* function, const FpState& s);
+
+// Returns the integer or address result register (EAX, RAX).
+uint64_t result_word(const HostResult& r);
+
+// Returns the real result as the host's register holds it: the 80 bits on
+// top of the x87 stack on 32-bit x86, the double in XMM0 on x86-64 (a
+// single result widened exactly); and the same for a double or a single.
+std::string real_result(const joydrv::ExportInfo& e, const HostResult& r);
+std::string real_of_double(uint64_t bits);
+std::string real_of_single(uint32_t bits);
+
+// Shows a real as real_result gives it, by its bits and its value.
+std::string real_text(const std::string& real);
+
+// Returns real_text of the call's real result, or the depth of the x87
+// stack when the call left it wrong for a real result.
+std::string seen_real(const joydrv::ExportInfo& e, const HostResult& r);
+
+// Returns the call's real result as a double (exact: it came from one).
+double real_double(const joydrv::ExportInfo& e, const HostResult& r);
+
+// Describes what the call broke of the floating-point state it was made
+// in (the control words the ABI keeps), or nothing.
+std::string state_fault(const HostResult& r, const FpState& s);
+
+// Describes what the call broke of the ABI's convention for the export's
+// row (the stack, the callee-saved registers, the x87 stack, the state),
+// or nothing.
+std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r, const FpState& s);
+
+// Describes a call's result by what the host sees: an integer, the bits of
+// a real, a library text, the content of a result cell, or a number text.
+std::string seen(const joydrv::ExportInfo& e, const HostResult& r);
+
+// Returns what a typed call gave as the probe records it, so that seen
+// describes both alike.
+HostResult as_probed(const joydrv::ExportInfo& e, const TypedResult& typed);
+
+}  // namespace t

@@ -1,0 +1,163 @@
+// The host calls of x86-64: the Win64 probe, results in RAX and XMM0.
+#include <cstdio>
+#include <cstring>
+
+#include "export_calls_win64.h"
+#include "host_calls.h"
+
+namespace t {
+
+namespace {
+
+std::string bytes_of(uint64_t bits) { return std::string(reinterpret_cast<const char*>(&bits), 8); }
+
+uint64_t bits_of_bytes(const std::string& real) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, real.data(), real.size() < 8 ? real.size() : 8);
+  return bits;
+}
+
+// The result's real as the bits of a double: XMM0 itself, or the single in
+// its low half widened.
+uint64_t real_bits(const joydrv::ExportInfo& e, const HostResult& r) {
+  return e.result == joydrv::Result::Sgl
+             ? joydrv::double_bits_from_single(static_cast<uint32_t>(r.xmm0))
+             : r.xmm0;
+}
+
+}  // namespace
+
+HostResult host_call(const joydrv::ExportInfo& e, const probe::ArgValues& a, const FpState& s,
+                     const char* file, int line) {
+  const void* f = dll::symbol(e.name);
+  if (f == nullptr) {
+    ADD_FAILURE_AT(file, line) << e.name << " is not exported";
+    return HostResult{};
+  }
+  const Probe64Call c = probe::make_call64(e, f, a, s.mxcsr, s.x87_cw);
+  HostResult r = {};
+  probe_call64(&c, &r);
+  return r;
+}
+
+HostResult host_call(const char* name, const probe::ArgValues& a, const FpState& s,
+                     const char* file, int line) {
+  const joydrv::ExportInfo* e = joydrv::find_export(name);
+  if (e == nullptr) {
+    ADD_FAILURE_AT(file, line) << name << " is not in the export table";
+    return HostResult{};
+  }
+  return host_call(*e, a, s, file, line);
+}
+
+HostResult host_call_function(const void* function, const FpState& s) {
+  Probe64Call c = {};
+  c.function = function;
+  c.mxcsr = s.mxcsr;
+  c.x87_cw = s.x87_cw;
+  HostResult r = {};
+  probe_call64(&c, &r);
+  return r;
+}
+
+uint64_t result_word(const HostResult& r) { return r.rax; }
+
+std::string real_result(const joydrv::ExportInfo& e, const HostResult& r) {
+  return bytes_of(real_bits(e, r));
+}
+std::string real_of_double(uint64_t bits) { return bytes_of(bits); }
+std::string real_of_single(uint32_t bits) {
+  return bytes_of(joydrv::double_bits_from_single(bits));
+}
+
+std::string real_text(const std::string& real) {
+  const uint64_t bits = bits_of_bytes(real);
+  char text[80];
+  std::snprintf(text, sizeof text, "real %016llx (%.17g)", static_cast<unsigned long long>(bits),
+                dbl(bits));
+  return text;
+}
+
+std::string seen_real(const joydrv::ExportInfo& e, const HostResult& r) {
+  if (x87_depth(r) != 0) return "x87 depth " + std::to_string(x87_depth(r));
+  return real_text(real_result(e, r));
+}
+
+double real_double(const joydrv::ExportInfo& e, const HostResult& r) {
+  return dbl(real_bits(e, r));
+}
+
+std::string state_fault(const HostResult& r, const FpState& s) {
+  char text[80] = "";
+  if (r.mxcsr_after != s.mxcsr || r.x87_cw_after != s.x87_cw)
+    std::snprintf(text, sizeof text, "MXCSR %04x and x87 control word %04x after the call",
+                  static_cast<unsigned>(r.mxcsr_after), static_cast<unsigned>(r.x87_cw_after));
+  return text;
+}
+
+std::string convention_fault(const joydrv::ExportInfo&, const HostResult& r, const FpState& s) {
+  static const char* const kGprNames[8] = {"RBX", "RBP", "RDI", "RSI", "R12", "R13", "R14", "R15"};
+  std::string fault;
+  if (r.rsp_moved != 0) fault += " RSP moved by " + std::to_string(r.rsp_moved) + ";";
+  for (int i = 0; i < 8; ++i)
+    if (r.gpr[i] != kProbe64Gpr[i]) fault += std::string(" ") + kGprNames[i] + " changed;";
+  for (int i = 0; i < 10; ++i)
+    if (r.xmm[i][0] != kProbe64Xmm[i] || r.xmm[i][1] != kProbe64Xmm[i])
+      fault += " XMM" + std::to_string(i + 6) + " changed;";
+  if (x87_depth(r) != 0) fault += " x87 depth " + std::to_string(x87_depth(r)) + ";";
+  const std::string state = state_fault(r, s);
+  if (!state.empty()) fault += " " + state + ";";
+  return fault;
+}
+
+std::string seen(const joydrv::ExportInfo& e, const HostResult& r) {
+  char line[160];
+  const void* address = reinterpret_cast<const void*>(r.rax);
+  switch (e.result) {
+    case joydrv::Result::Int:
+      std::snprintf(line, sizeof line, "int %ld", static_cast<long>(static_cast<int32_t>(r.rax)));
+      return line;
+    case joydrv::Result::Dbl:
+    case joydrv::Result::Sgl:
+      return seen_real(e, r);
+    case joydrv::Result::Name:
+      if (address == nullptr) return "null name";
+      std::snprintf(line, sizeof line, "name %p \"%.100s\"", address,
+                    static_cast<const char*>(address));
+      return line;
+    case joydrv::Result::DblCell:
+      if (address == nullptr) return "null cell";
+      std::snprintf(line, sizeof line, "double cell %016llx",
+                    static_cast<unsigned long long>(bits_at(address)));
+      return line;
+    case joydrv::Result::SglCell:
+      if (address == nullptr) return "null cell";
+      std::snprintf(line, sizeof line, "single cell %08x", single_bits_at(address));
+      return line;
+    case joydrv::Result::NumText:
+      if (address == nullptr) return "null text";
+      std::snprintf(line, sizeof line, "text \"%.40s\"", static_cast<const char*>(address));
+      return line;
+  }
+  return "unknown result kind";
+}
+
+HostResult as_probed(const joydrv::ExportInfo& e, const TypedResult& typed) {
+  HostResult r = {};
+  if (e.result == joydrv::Result::Int) {
+    r.rax = static_cast<uint32_t>(typed.integer);
+  } else if (e.result == joydrv::Result::Sgl) {
+    // The typed call widened the single to a double; the probe sees the
+    // single, which narrows back exactly.
+    const uint64_t b = typed.real_bits;
+    float f = static_cast<float>(dbl(b));
+    r.xmm0 = bits(f);
+  } else if (joydrv::returns_real(e)) {
+    r.xmm0 = typed.real_bits;
+  } else {
+    r.rax = reinterpret_cast<uintptr_t>(typed.address);
+  }
+  return r;
+}
+
+}  // namespace t
