@@ -71,13 +71,6 @@ add_dependencies(tools_test joydrv32 joysim32 joymon joycheck)
 joydrv_wine_test(NAME tools_test PLAIN COMMAND tools_test ${CMAKE_BINARY_DIR}/bin
   TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
 
-# What scripts/run.sh builds, without GoogleTest and the tests.
-add_test(NAME build_without_tests
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}/without_tests
-    -DGENERATOR=${CMAKE_GENERATOR} -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
-    -P ${CMAKE_SOURCE_DIR}/tests/build_without_tests.cmake)
-set_tests_properties(build_without_tests PROPERTIES TIMEOUT 300)
-
 # --- the release package ---------------------------------------------------
 
 joydrv_package(${JOYDRV_IMPORT_LIB})

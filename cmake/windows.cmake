@@ -41,6 +41,13 @@ if(JOYDRV_TESTS)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+  # The same build with JOYDRV_TESTS off, as scripts/run.sh makes it.
+  add_test(NAME build_without_tests
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}/without_tests
+      -DGENERATOR=${CMAKE_GENERATOR} -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DDRIVER=${JOYDRV_DRIVER}
+      -P ${CMAKE_SOURCE_DIR}/tests/build_without_tests.cmake)
+  set_tests_properties(build_without_tests PROPERTIES TIMEOUT 300)
 endif()
 
 # C hosts of the driver through the header and the import library of SDK (an
