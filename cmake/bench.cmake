@@ -22,12 +22,14 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   target_link_options(joybench PRIVATE ${JOYDRV_STATIC_LINK})
   add_dependencies(joybench ${JOYDRV_DRIVER} instant_winmm)
 
-  add_test(NAME joybench_smoke
-    COMMAND joybench --smoke --dll ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
-      --baseline ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
-    WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
-  set_tests_properties(joybench_smoke PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-    FIXTURES_REQUIRED wine TIMEOUT 300)
+  if(JOYDRV_TESTS)
+    add_test(NAME joybench_smoke
+      COMMAND joybench --smoke --dll ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
+        --baseline ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
+      WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
+    set_tests_properties(joybench_smoke PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
+      FIXTURES_REQUIRED wine TIMEOUT 300)
+  endif()
 else()
   find_package(benchmark REQUIRED)
   add_executable(numtext_bench bench/numtext_bench.cpp)

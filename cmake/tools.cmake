@@ -1,17 +1,23 @@
-# Tools for users around the driver: the simulated-joystick build of the
-# driver, the console monitor's companions (checker, C examples), the import
-# library, version resources and the release ZIP, with their tests.
+# Tools for users around the 32-bit driver: the monitor and the checker,
+# the C examples, the import library, version resources and the release ZIP,
+# with their tests.
 
 set(JOYDRV_DEF ${CMAKE_SOURCE_DIR}/joydrv32.def)
 set(JOYDRV_TABLE ${CMAKE_SOURCE_DIR}/src/exports/export_table.h)
 set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
 
-# Tools for users around the driver: the checker and the monitor, C
-# examples, the import library, version resources and the release ZIP, with
-# their tests.
-
 set(JOYDRV_TOOL_TEST_TIMEOUT 120)
+
+# --- the monitor and the checker -------------------------------------------
+
+joydrv_user_tools(probe joysim32)
+
+# Without the tests the tools are all: the rest needs GoogleTest or a
+# native compiler.
+if(NOT JOYDRV_TESTS)
+  return()
+endif()
 
 # The export reference and the import library's names come from the export
 # table through a small generator, built for this machine.
@@ -45,10 +51,6 @@ target_include_directories(joydrv32_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
 target_link_libraries(joydrv32_sdk INTERFACE ${JOYDRV_IMPORT_LIB})
 add_dependencies(joydrv32_sdk joydrv32_import)
 
-# --- the monitor and the checker -------------------------------------------
-
-joydrv_user_tools(probe joysim32)
-
 # --- C hosts through the header and the import library ---------------------
 
 joydrv_c_hosts(joydrv32_sdk i686-w64-windows-gnu)
@@ -69,30 +71,6 @@ add_dependencies(tools_test joydrv32 joysim32 joymon joycheck)
 joydrv_wine_test(NAME tools_test PLAIN COMMAND tools_test ${CMAKE_BINARY_DIR}/bin
   TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
 
-
 # --- the release package ---------------------------------------------------
 
-install(FILES $<TARGET_FILE:joydrv32> $<TARGET_FILE:joysim32>
-  $<TARGET_FILE:joymon> $<TARGET_FILE:joycheck> ${JOYDRV_DEF}
-  ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
-  DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)
-install(FILES ${JOYDRV_IMPORT_LIB} DESTINATION lib)
-install(FILES examples/stdcall_host.c examples/cdecl_host.c
-  examples/python_host.py examples/vba_declares.bas examples/pascal_host.pas
-  DESTINATION examples)
-
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME joydrv32)
-set(CPACK_PACKAGE_VENDOR "the joydrv32 developers")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME joydrv32-${PROJECT_VERSION}-win32)
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-include(CPack)
-
-joydrv_wine_test(NAME package_runs_alone PLAIN
-  COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
-    -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=joydrv32-${PROJECT_VERSION}-win32
-    -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake
-  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
+joydrv_package(${JOYDRV_IMPORT_LIB})

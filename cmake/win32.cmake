@@ -9,6 +9,16 @@ joydrv_add_driver(joysim32 sim_source.cpp)
 add_library(probe STATIC tools/probe/probe_x86.S)
 target_include_directories(probe PUBLIC ${JOYDRV_INCLUDES} tools/probe)
 
+# Tools for users (monitor, checker, examples, package) and the benchmarks
+# each keep their build rules in a file of their own.
+include(${CMAKE_SOURCE_DIR}/cmake/tools.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)
+
+# The tests of the shipped DLL, from here on.
+if(NOT JOYDRV_TESTS)
+  return()
+endif()
+
 # What the Wine tests share: the loaded driver and its test double, the
 # exports' types from the export table, calls through the probe, the x87
 # states and the loop over them, the edge arguments and their combinations
@@ -48,10 +58,8 @@ add_test(NAME dll_imports
 joydrv_wine_test(NAME joymon_runs PLAIN COMMAND joymon ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
   PROPERTIES PASS_REGULAR_EXPRESSION "joystick POV.*relais D")
 
-# Tools for users (monitor, simulated joystick, checker, examples, package),
-# the reliability tests and the benchmarks each keep their build rules in a
-# file of their own.
-include(${CMAKE_SOURCE_DIR}/cmake/tools.cmake)
+# The Pascal example, built by Free Pascal for i386-win32.
 include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
+
+# The reliability tests keep their build rules in a file of their own.
 include(${CMAKE_SOURCE_DIR}/cmake/reliability.cmake)
-include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)

@@ -8,11 +8,22 @@ include(${CMAKE_SOURCE_DIR}/cmake/windows.cmake)
 joydrv_add_driver(joydrv64 winmm_source.cpp LIBS winmm)
 joydrv_add_driver(joysim64 sim_source.cpp)
 
-# What the 64-bit Wine tests share: the support of the 32-bit ones that does
-# not depend on the x87, the Win64 probe, the MXCSR states and the host
-# calls through the probe.
+# The Win64 probe, which calls an export as a 64-bit host does.
 add_library(probe64 STATIC tools/probe/probe_win64.S)
 target_include_directories(probe64 PUBLIC ${JOYDRV_INCLUDES} tools/probe)
+
+# The monitor and the checker for 64-bit drivers, and the benchmark.
+joydrv_user_tools(probe64 joysim64)
+include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)
+
+# The tests of the 64-bit drivers and the package, from here on.
+if(NOT JOYDRV_TESTS)
+  return()
+endif()
+
+# What the 64-bit Wine tests share: the support of the 32-bit ones that does
+# not depend on the x87, the MXCSR states and the host calls through the
+# Win64 probe.
 joydrv_test_support(wine_test_support64 probe64
   tests/win32/support/mxcsr_states.cpp
   tests/win32/support/host_calls_x86_64.cpp)
@@ -97,8 +108,8 @@ joydrv_c_hosts(joydrv64_sdk x86_64-w64-windows-gnu)
 # The Pascal example, built by Free Pascal for x86_64-win64.
 include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
 
-# The monitor and the checker for 64-bit drivers.
-joydrv_user_tools(probe64 joysim64)
+# The checker's fault fixture for 64-bit drivers.
 joydrv_fault_fixture(joybad64)
 
-include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)
+# The release ZIP, with the linker's import library of joydrv64.dll.
+joydrv_package($<TARGET_LINKER_FILE:joydrv64>)

@@ -1,7 +1,11 @@
 # What the 32- and the 64-bit Windows builds share: where programs land,
 # the driver and Wine rules, the joystick test double and GoogleTest built
-# with the cross compiler.
+# with the cross compiler, the tools for users and the release ZIP.
 enable_language(ASM)
+
+# Off, the build is the drivers, the tools for users and the benchmark:
+# no GoogleTest, no native compiler, no test (what scripts/run.sh builds).
+option(JOYDRV_TESTS "Build the tests, their doubles, GoogleTest and the package" ON)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -10,32 +14,41 @@ set(JOYDRV_TEST_DIR ${CMAKE_BINARY_DIR}/bin/tests)
 include(${CMAKE_SOURCE_DIR}/cmake/drivers.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/wine.cmake)
 
-# The joystick test double, a stand-in winmm.dll kept beside the tests.
-add_library(fake_winmm SHARED tests/win32/fake_winmm.cpp tests/win32/fake_winmm.def)
-set_target_properties(fake_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
-  RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(fake_winmm PRIVATE tests/win32)
-target_compile_options(fake_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
-target_link_options(fake_winmm PRIVATE ${JOYDRV_STATIC_LINK})
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  target_link_options(fake_winmm PRIVATE -Wl,--enable-stdcall-fixup)
-endif()
+if(JOYDRV_TESTS)
+  # The joystick test double, a stand-in winmm.dll kept beside the tests.
+  add_library(fake_winmm SHARED tests/win32/fake_winmm.cpp tests/win32/fake_winmm.def)
+  set_target_properties(fake_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
+    RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  target_include_directories(fake_winmm PRIVATE tests/win32)
+  target_compile_options(fake_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+  target_link_options(fake_winmm PRIVATE ${JOYDRV_STATIC_LINK})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_link_options(fake_winmm PRIVATE -Wl,--enable-stdcall-fixup)
+  endif()
 
-# GoogleTest from its source, built with the cross compiler. Debian's
-# googletest package installs the source; JOYDRV_GTEST_SOURCE may name
-# another copy.
-find_path(JOYDRV_GTEST_SOURCE
-  NAMES googletest/include/gtest/gtest.h
-  PATHS /usr/src/googletest /usr/local/src/googletest
-  NO_CMAKE_FIND_ROOT_PATH
-  DOC "GoogleTest source tree (the folder holding googletest/ and googlemock/)")
-if(NOT JOYDRV_GTEST_SOURCE)
-  message(FATAL_ERROR "GoogleTest source not found: install Debian's googletest "
-    "package (scripts/setup-debian.sh does) or set JOYDRV_GTEST_SOURCE")
+  # GoogleTest from its source, built with the cross compiler. Debian's
+  # googletest package installs the source; JOYDRV_GTEST_SOURCE may name
+  # another copy.
+  find_path(JOYDRV_GTEST_SOURCE
+    NAMES googletest/include/gtest/gtest.h
+    PATHS /usr/src/googletest /usr/local/src/googletest
+    NO_CMAKE_FIND_ROOT_PATH
+    DOC "GoogleTest source tree (the folder holding googletest/ and googlemock/)")
+  if(NOT JOYDRV_GTEST_SOURCE)
+    message(FATAL_ERROR "GoogleTest source not found: install Debian's googletest "
+      "package (scripts/setup-debian.sh does) or set JOYDRV_GTEST_SOURCE")
+  endif()
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+  # The same build with JOYDRV_TESTS off, as scripts/run.sh makes it.
+  add_test(NAME build_without_tests
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}/without_tests
+      -DGENERATOR=${CMAKE_GENERATOR} -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DDRIVER=${JOYDRV_DRIVER}
+      -P ${CMAKE_SOURCE_DIR}/tests/build_without_tests.cmake)
+  set_tests_properties(build_without_tests PROPERTIES TIMEOUT 300)
 endif()
-set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${JOYDRV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # C hosts of the driver through the header and the import library of SDK (an
 # interface target): the header host compiled by GCC and by Clang for
@@ -112,11 +125,13 @@ endfunction()
 
 # The helper DLL of the thread-end test: loaded before the driver, it calls
 # the driver from its own DLL_THREAD_DETACH.
-add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
-set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
-target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
-target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
+if(JOYDRV_TESTS)
+  add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
+  set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
+  target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
+  target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
+endif()
 
 # The tools for users, built for the build's ABI over its probe library
 # PROBE: the monitor and the checker with what they share, their version
@@ -153,6 +168,10 @@ function(joydrv_user_tools probe simulated)
   joydrv_version_resource(joycheck joycheck.exe VFT_APP
     "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
 
+  # Their tests: each tool on the build's driver and on the simulated one.
+  if(NOT JOYDRV_TESTS)
+    return()
+  endif()
   foreach(driver ${JOYDRV_DRIVER} ${simulated})
     joydrv_wine_test(NAME joycheck_${driver} PLAIN COMMAND joycheck ${driver}.dll
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -239,4 +258,66 @@ function(joydrv_fault_fixture name)
     COMMAND ${CMAKE_COMMAND} -DWINE=wine -DJOYCHECK=$<TARGET_FILE:joycheck>
       -DDRIVER=${JOYDRV_TEST_DIR}/${name}.dll -DONE_CONVENTION=${one_convention}
       -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake)
+endfunction()
+
+# The release ZIP of the build's ABI, with the import library IMPORT_LIB:
+# the driver and its simulated joystick, their export list, the monitor, the
+# checker, the header, the examples, the licence and a README for its reader
+# (docs/PACKAGE.md.in with the ABI's names filled in); and the test that
+# unpacks it into an empty folder and follows that README's commands there.
+function(joydrv_package import_lib)
+  set(PKG_VERSION ${PROJECT_VERSION})
+  set(PKG_DRIVER ${JOYDRV_DRIVER})
+  string(REPLACE "drv" "sim" PKG_SIMULATED ${PKG_DRIVER})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(PKG_ABI win64)
+    set(PKG_BITS 64)
+    set(PKG_OTHER_ABI win32)
+    set(PKG_OTHER_BITS 32)
+    set(PKG_OTHER_DRIVER joydrv32)
+    set(PKG_TRIPLET x86_64-w64-mingw32)
+    set(PKG_DEBIAN_GCC gcc-mingw-w64-x86-64)
+    set(PKG_DEBIAN_WINE "`apt-get install wine wine64`")
+    set(PKG_CONVENTIONS "On 64 bits the three families of names (`std...`, `c...` and the bare names) are one calling convention, so a host may call any of them alike; `sadouble` and `sbdouble` take the channel first.")
+    set(def ${JOYDRV_GEN_DIR}/${PKG_DRIVER}.def)
+  else()
+    set(PKG_ABI win32)
+    set(PKG_BITS 32)
+    set(PKG_OTHER_ABI win64)
+    set(PKG_OTHER_BITS 64)
+    set(PKG_OTHER_DRIVER joydrv64)
+    set(PKG_TRIPLET i686-w64-mingw32)
+    set(PKG_DEBIAN_GCC gcc-mingw-w64-i686)
+    set(PKG_DEBIAN_WINE "`dpkg --add-architecture i386`, `apt-get update`, then `apt-get install wine wine32:i386`")
+    set(PKG_CONVENTIONS "The header declares every export with its calling convention: the stdcall family (names beginning `std`), the cdecl family (names beginning `c`) and the register family (the bare names, called as Pascal's `register` calls).")
+    set(def ${JOYDRV_DEF})
+  endif()
+  set(package joydrv32-${PROJECT_VERSION}-${PKG_ABI})
+  set(readme ${JOYDRV_GEN_DIR}/package/README.md)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/PACKAGE.md.in ${readme} @ONLY)
+
+  install(FILES $<TARGET_FILE:${PKG_DRIVER}> $<TARGET_FILE:${PKG_SIMULATED}>
+    $<TARGET_FILE:joymon> $<TARGET_FILE:joycheck> ${def} ${readme}
+    ${CMAKE_SOURCE_DIR}/LICENSE
+    DESTINATION .)
+  install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)
+  install(FILES ${import_lib} DESTINATION lib)
+  install(FILES examples/stdcall_host.c examples/cdecl_host.c
+    examples/python_host.py examples/vba_declares.bas examples/pascal_host.pas
+    DESTINATION examples)
+
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME joydrv32)
+  set(CPACK_PACKAGE_VENDOR "the joydrv32 developers")
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_FILE_NAME ${package})
+  set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+  include(CPack)
+
+  joydrv_wine_test(NAME package_runs_alone PLAIN
+    COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
+      -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=${package} -DDRIVER=${PKG_DRIVER}
+      -DSIMULATED=${PKG_SIMULATED} -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake
+    TIMEOUT 300)
 endfunction()

@@ -18,9 +18,11 @@ set(JOYDRV_PLAIN_WINE_ENV
   WINEDEBUG=-all
   "WINEDLLOVERRIDES=${JOYDRV_WINE_OVERRIDES}")
 
-add_test(NAME wine_prefix COMMAND wineboot --init)
-set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-  FIXTURES_SETUP wine TIMEOUT 300)
+if(JOYDRV_TESTS)
+  add_test(NAME wine_prefix COMMAND wineboot --init)
+  set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
+    FIXTURES_SETUP wine TIMEOUT 300)
+endif()
 
 # Adds a test that runs under Wine once the prefix exists. PLAIN runs it
 # against Wine's own winmm instead of the test double; the other arguments

@@ -5,10 +5,12 @@
 # readings move at once. On a terminal the table is live (keys 0-3 switch
 # the relays, + and - step the analog output, q quits); otherwise one
 # snapshot is printed. Arguments go to joymon (--once, --count N, a driver).
+# It installs and builds only what that takes: no GoogleTest, no tests
+# (scripts/test.sh configures the same build with them again).
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup-debian.sh
-cmake --preset win32 >/dev/null
+scripts/setup-debian.sh run
+cmake --preset win32 -DJOYDRV_TESTS=OFF >/dev/null
 cmake --build --preset win32 --target joydrv32 joysim32 joymon -j "$(nproc)"
 export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 monitor=build/win32/bin/joymon.exe

@@ -1,8 +1,13 @@
 # Builds the release ZIP with CPack, unpacks it into an empty folder and
-# runs the checker and the monitor from there under Wine, so that nothing
-# outside the ZIP can help them.
+# follows its README there: the lines of every ```sh block, in order, as one
+# shell script (with Wine's settings taken out of the environment, so that
+# the README's own must quiet it), and each line of every ```bat block
+# through Wine's cmd. Everything runs from the unpacked folder, so nothing
+# outside the ZIP can help, and the README cannot drift from what is tested.
 #   cmake -DCPACK=cpack -DWINE=wine -DBUILD=<build dir> -DPACKAGE=<name>
-#         -P package_test.cmake
+#         -DDRIVER=joydrv32 -DSIMULATED=joysim32 -P package_test.cmake
+
+# Step 1: the ZIP, unpacked into an empty folder.
 set(zip ${BUILD}/package/${PACKAGE}.zip)
 file(REMOVE ${zip})
 execute_process(COMMAND ${CPACK} --config ${BUILD}/CPackConfig.cmake
@@ -21,8 +26,9 @@ if(NOT rc EQUAL 0)
 endif()
 set(dir ${root}/${PACKAGE})
 
-set(expected joydrv32.dll joysim32.dll joydrv32.def joymon.exe joycheck.exe
-  README.md LICENSE include/joydrv32.h lib/libjoydrv32.dll.a
+# Step 2: every file the README names.
+set(expected ${DRIVER}.dll ${SIMULATED}.dll ${DRIVER}.def joymon.exe joycheck.exe
+  README.md LICENSE include/joydrv32.h lib/lib${DRIVER}.dll.a
   examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
   examples/vba_declares.bas examples/pascal_host.pas)
 foreach(f IN LISTS expected)
@@ -31,25 +37,66 @@ foreach(f IN LISTS expected)
   endif()
 endforeach()
 
-# Runs one command from the unpacked folder; returns its output and code.
-function(run_from_package out_var rc_var)
-  execute_process(COMMAND ${WINE} ${ARGN} WORKING_DIRECTORY ${dir}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  message("${ARGN}:\n${out}${err}")
-  set(${out_var} "${out}" PARENT_SCOPE)
-  set(${rc_var} "${rc}" PARENT_SCOPE)
-endfunction()
+# Step 3: the README's command blocks. A semicolon would split CMake's
+# lists, so it travels as another character until the script is written.
+file(READ ${dir}/README.md readme)
+string(ASCII 1 semicolon)
+string(REPLACE ";" "${semicolon}" readme "${readme}")
+string(REGEX MATCHALL "\n```sh\n[^`]*```" sh_blocks "${readme}")
+string(REGEX MATCHALL "\n```bat\n[^`]*```" bat_blocks "${readme}")
+if(NOT sh_blocks OR NOT bat_blocks)
+  message(FATAL_ERROR "the README has no sh or no bat commands")
+endif()
+set(script "")
+foreach(block IN LISTS sh_blocks)
+  string(REGEX REPLACE "^\n```sh\n(.*)```$" "\\1" block "${block}")
+  string(APPEND script "${block}")
+endforeach()
+string(REPLACE "${semicolon}" ";" script "${script}")
+file(WRITE ${root}/readme_commands.sh "${script}")
 
-foreach(driver joydrv32.dll joysim32.dll)
-  run_from_package(out rc joycheck.exe ${driver})
-  if(NOT rc EQUAL 0 OR NOT out MATCHES "summary:")
-    message(FATAL_ERROR "joycheck ${driver} failed from the package")
+# Step 4: the Linux commands, with Wine's settings and the tests' own
+# overrides taken away.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=WINEDEBUG --unset=WINEDLLOVERRIDES
+    sh -ex ${root}/readme_commands.sh
+  WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("README's sh commands:\n${out}${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a command of the README failed from the package")
+endif()
+set(checks
+  "joymon|joystick POV.*relais D"
+  "joycheck on both drivers|summary:.*summary:"
+  "stdcall example|stdcall host: ok"
+  "cdecl example|cdecl host: ok")
+foreach(check IN LISTS checks)
+  string(REPLACE "|" ";" check "${check}")
+  list(GET check 0 what)
+  list(GET check 1 pattern)
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "the README's commands did not show ${what} (${pattern})")
   endif()
 endforeach()
-run_from_package(out rc joymon.exe --once)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "joymon --once failed from the package")
+if("${out}${err}" MATCHES "[0-9a-f]+:(err|fixme|warn):")
+  message(FATAL_ERROR "Wine printed its own messages despite the README's settings")
 endif()
-if(NOT out MATCHES "joystick POV.*relais D")
-  message(FATAL_ERROR "joymon --once showed no channel table")
-endif()
+
+# Step 5: the Windows commands, each through cmd as a console would run it.
+foreach(block IN LISTS bat_blocks)
+  string(REGEX REPLACE "^\n```bat\n(.*)```$" "\\1" block "${block}")
+  string(REPLACE "\n" ";" lines "${block}")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    string(REPLACE "${semicolon}" ";" line "${line}")
+    separate_arguments(words WINDOWS_COMMAND "${line}")
+    execute_process(COMMAND ${WINE} cmd /c ${words} WORKING_DIRECTORY ${dir}
+      INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message("${line}:\n${out}${err}")
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "'${line}' failed from the package (exit ${rc})")
+    endif()
+  endforeach()
+endforeach()
