@@ -71,6 +71,21 @@ function(joydrv_c_hosts sdk clang_target)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   endforeach()
 
+  # The checks of the Python and VBA examples, whose runtimes are not here,
+  # made against the driver as those hosts make them.
+  add_executable(example_checks tests/win32/example_checks.cpp tests/common/host_examples.cpp)
+  target_include_directories(example_checks PRIVATE ${JOYDRV_INCLUDES}
+    tests/common tests/win32/support tools/probe)
+  target_compile_options(example_checks PRIVATE ${JOYDRV_WARNINGS})
+  target_link_options(example_checks PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(example_checks ${JOYDRV_DRIVER})
+  foreach(example python_host.py vba_declares.bas)
+    string(REGEX REPLACE "\\..*" "" name ${example})
+    joydrv_wine_test(NAME example_checks_${name} PLAIN
+      COMMAND example_checks ${JOYDRV_DRIVER}.dll ${CMAKE_SOURCE_DIR}/examples/${example}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endforeach()
+
   # A host that loads the driver itself and links no import library.
   add_executable(load_library_host tests/win32/load_library_host.c)
   target_include_directories(load_library_host PRIVATE ${CMAKE_SOURCE_DIR}/include)
