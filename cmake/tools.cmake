@@ -62,6 +62,15 @@ joydrv_c_hosts(joydrv32_sdk i686-w64-windows-gnu)
 joydrv_wrong_library_test(${JOYDRV_IMPORT_LIB} x86_64-w64-mingw32-gcc
   "undefined reference to `joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a'"
   "link this 64-bit host with libjoydrv64.dll.a")
+# A host built for an architecture the driver does not exist for stops at
+# the header with a sentence.
+if(JOYDRV_CLANG)
+  add_test(NAME header_refuses_arm64
+    COMMAND ${JOYDRV_CLANG} --target=aarch64-w64-windows-gnu -ffreestanding -fsyntax-only
+      -x c ${CMAKE_SOURCE_DIR}/include/joydrv32.h)
+  set_tests_properties(header_refuses_arm64 PROPERTIES
+    PASS_REGULAR_EXPRESSION "joydrv32.h: the driver exists for 32-bit x86 \\(joydrv32.dll\\) and x86-64")
+endif()
 
 # --- a driver with planted faults, for the checker's own test --------------
 
