@@ -22,7 +22,7 @@ endif()
 set(dir ${root}/${PACKAGE})
 
 set(expected joydrv32.dll joysim32.dll joydrv32.def joymon.exe joycheck.exe
-  README.md LICENSE include/joydrv32.h lib/libjoydrv32.dll.a
+  README.md LICENSE include/joydrv32.h lib/libjoydrv32.dll.a lib/libjoydrv32.a
   examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
   examples/vba_declares.bas examples/pascal_host.pas)
 foreach(f IN LISTS expected)
