@@ -12,15 +12,18 @@
  *   JOYDRV_NO_REGISTER_NAMES  leaves out the register family, whose bare
  *       names (sb, detail, ea, ...) clash with a host's own identifiers; a C
  *       host calls the stdcall or cdecl family (stdsb, cdetail) anyway.
- *   JOYDRV_NO_IMPORT_LIBRARY  for a host that links no import library (it
+ *   JOYDRV_NO_IMPORT_LIBRARY  for a host that links no import library: it
  *       loads the DLL with LoadLibrary and takes only the declarations'
- *       types, through typeof or decltype). Without it, every object that
- *       includes this header with GCC or Clang asks for a marker that only
- *       the import library of its own architecture defines, so that a host
+ *       types (typeof, decltype). Without it, every object that includes
+ *       this header with GCC or Clang asks for a marker that only the
+ *       import library of its own architecture defines, so that a host
  *       linked with the other one fails with an undefined reference whose
  *       name says what to do:
  *         joydrv_link_error_this_host_is_32_bit_use_libjoydrv32_dll_a
- *         joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a */
+ *         joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a
+ *       A compiler cannot tell a host that calls the declarations from one
+ *       that only names their types, so such a host says so with this
+ *       macro (or links the import library, which then adds no import). */
 #ifndef JOYDRV32_H
 #define JOYDRV32_H
 
