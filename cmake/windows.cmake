@@ -57,9 +57,11 @@ function(joydrv_wrong_library_test library other_cc by_path by_search)
       -P ${CMAKE_SOURCE_DIR}/tests/wrong_library.cmake)
 endfunction()
 
-# C hosts of the driver through the header and the import library of SDK (an
-# interface target): the header host compiled by GCC and by Clang for
-# CLANG_TARGET, and the two C examples, each run beside the driver in bin/.
+# Hosts of the driver, each run beside it in bin/: the two C examples and
+# the header host and own-names host (compiled by GCC and by Clang for
+# CLANG_TARGET), through the header and the import library of SDK (an
+# interface target); a host that loads the driver itself; and the checks
+# of the Python and VBA examples.
 function(joydrv_c_hosts sdk clang_target)
   foreach(example stdcall_host cdecl_host)
     add_executable(${example} examples/${example}.c)
