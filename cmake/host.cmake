@@ -37,6 +37,16 @@ add_executable(numtext_test
 target_link_libraries(numtext_test PRIVATE native_test_support)
 add_test(NAME numtext_test COMMAND numtext_test)
 
+# The Python and VBA examples declare each export as the export table says.
+add_executable(example_declarations_test
+  tests/native/example_declarations_test.cpp tests/common/host_examples.cpp)
+target_include_directories(example_declarations_test PRIVATE ${JOYDRV_INCLUDES} tests/common)
+target_compile_options(example_declarations_test PRIVATE ${JOYDRV_WARNINGS})
+target_compile_definitions(example_declarations_test PRIVATE
+  JOYDRV_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+target_link_libraries(example_declarations_test PRIVATE GTest::gtest_main)
+add_test(NAME example_declarations_test COMMAND example_declarations_test)
+
 # The export reference for users is written from the export table; the
 # committed docs/EXPORTS.md must be what the table gives.
 add_executable(export_reference tools/gen/export_reference.cpp)

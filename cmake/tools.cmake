@@ -43,9 +43,14 @@ add_custom_command(OUTPUT ${JOYDRV_IMPORT_LIB}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${JOYDRV_SDK_DIR}
   COMMAND i686-w64-mingw32-dlltool --kill-at -d ${JOYDRV_IMPORT_DEF}
     -D joydrv32.dll -l ${JOYDRV_IMPORT_LIB}
-  DEPENDS ${JOYDRV_EXPORT_REFERENCE}
-  VERBATIM)
+  COMMAND ${JOYDRV_ADD_MARKER} ${JOYDRV_IMPORT_LIB} $<TARGET_OBJECTS:import_marker>
+  DEPENDS ${JOYDRV_EXPORT_REFERENCE} import_marker $<TARGET_OBJECTS:import_marker>
+  VERBATIM COMMAND_EXPAND_LISTS)
 add_custom_target(joydrv32_import ALL DEPENDS ${JOYDRV_IMPORT_LIB})
+# What a 64-bit linker given -ljoydrv32 finds after skipping the 32-bit
+# library: a linker script that says which library it needs.
+set(JOYDRV_WRONG_ARCH_SCRIPT ${JOYDRV_SDK_DIR}/libjoydrv32.a)
+configure_file(tools/gen/wrong_architecture.ld ${JOYDRV_WRONG_ARCH_SCRIPT} COPYONLY)
 add_library(joydrv32_sdk INTERFACE)
 target_include_directories(joydrv32_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
 target_link_libraries(joydrv32_sdk INTERFACE ${JOYDRV_IMPORT_LIB})
@@ -54,6 +59,20 @@ add_dependencies(joydrv32_sdk joydrv32_import)
 # --- C hosts through the header and the import library ---------------------
 
 joydrv_c_hosts(joydrv32_sdk i686-w64-windows-gnu)
+# Given the library's path, the 64-bit linker drops it without a word and
+# leaves the marker undefined; searching with -l, it reads the script.
+joydrv_wrong_library_test(${JOYDRV_IMPORT_LIB} x86_64-w64-mingw32-gcc
+  "undefined reference to `joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a'"
+  "link this 64-bit host with libjoydrv64.dll.a")
+# A host built for an architecture the driver does not exist for stops at
+# the header with a sentence.
+if(JOYDRV_CLANG)
+  add_test(NAME header_refuses_arm64
+    COMMAND ${JOYDRV_CLANG} --target=aarch64-w64-windows-gnu -ffreestanding -fsyntax-only
+      -x c ${CMAKE_SOURCE_DIR}/include/joydrv32.h)
+  set_tests_properties(header_refuses_arm64 PROPERTIES
+    PASS_REGULAR_EXPRESSION "joydrv32.h: the driver exists for 32-bit x86 \\(joydrv32.dll\\) and x86-64")
+endif()
 
 # --- a driver with planted faults, for the checker's own test --------------
 
@@ -73,4 +92,6 @@ joydrv_wine_test(NAME tools_test PLAIN COMMAND tools_test ${CMAKE_BINARY_DIR}/bi
 
 # --- the release package ---------------------------------------------------
 
-joydrv_package(${JOYDRV_IMPORT_LIB})
+# The 32-bit ZIP also holds the linker script that tells a 64-bit linker
+# asked for -ljoydrv32 which library it wants.
+joydrv_package(${JOYDRV_IMPORT_LIB} ${JOYDRV_WRONG_ARCH_SCRIPT})

@@ -50,9 +50,31 @@ if(JOYDRV_TESTS)
   set_tests_properties(build_without_tests PROPERTIES TIMEOUT 300)
 endif()
 
-# C hosts of the driver through the header and the import library of SDK (an
-# interface target): the header host compiled by GCC and by Clang for
-# CLANG_TARGET, and the two C examples, each run beside the driver in bin/.
+# The import library's marker (tools/gen/import_marker.c), compiled for the
+# build's architecture; JOYDRV_ADD_MARKER is the command that adds it to an
+# import library, given as the command's last argument.
+add_library(import_marker OBJECT tools/gen/import_marker.c)
+target_include_directories(import_marker PRIVATE ${CMAKE_SOURCE_DIR}/include)
+target_compile_options(import_marker PRIVATE -Wall -Wextra -Werror)
+set(JOYDRV_ADD_MARKER ${CMAKE_AR} rs)
+
+# Adds the test that a host of the other architecture, compiled by
+# OTHER_CC, fails to link against this build's import library LIBRARY with
+# a message that says so: BY_PATH when given the library's path, BY_SEARCH
+# when given -L and -l.
+function(joydrv_wrong_library_test library other_cc by_path by_search)
+  add_test(NAME wrong_library_says_so
+    COMMAND ${CMAKE_COMMAND} -DCC=${other_cc} -DSOURCE=${CMAKE_SOURCE_DIR}/examples/stdcall_host.c
+      -DINCLUDE=${CMAKE_SOURCE_DIR}/include -DLIBRARY=${library}
+      -DOUT=${CMAKE_BINARY_DIR}/wrong_library -DBY_PATH=${by_path} -DBY_SEARCH=${by_search}
+      -P ${CMAKE_SOURCE_DIR}/tests/wrong_library.cmake)
+endfunction()
+
+# Hosts of the driver, each run beside it in bin/: the two C examples and
+# the header host and own-names host (compiled by GCC and by Clang for
+# CLANG_TARGET), through the header and the import library of SDK (an
+# interface target); a host that loads the driver itself; and the checks
+# of the Python and VBA examples.
 function(joydrv_c_hosts sdk clang_target)
   foreach(example stdcall_host cdecl_host)
     add_executable(${example} examples/${example}.c)
@@ -64,35 +86,66 @@ function(joydrv_c_hosts sdk clang_target)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   endforeach()
 
-  add_executable(header_host_gcc tests/win32/header_host.c)
-  target_compile_options(header_host_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
-  target_link_libraries(header_host_gcc PRIVATE ${sdk})
-  target_link_options(header_host_gcc PRIVATE ${JOYDRV_STATIC_LINK})
-  add_dependencies(header_host_gcc ${JOYDRV_DRIVER})
-  set(hosts header_host_gcc)
-  # Clang compiles the same host for the same target against the mingw
-  # headers; the mingw linker links it.
+  # The checks of the Python and VBA examples, whose runtimes are not here,
+  # made against the driver as those hosts make them.
+  add_executable(example_checks tests/win32/example_checks.cpp tests/common/host_examples.cpp)
+  target_include_directories(example_checks PRIVATE ${JOYDRV_INCLUDES}
+    tests/common tests/win32/support tools/probe)
+  target_compile_options(example_checks PRIVATE ${JOYDRV_WARNINGS})
+  target_link_options(example_checks PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(example_checks ${JOYDRV_DRIVER})
+  foreach(example python_host.py vba_declares.bas)
+    string(REGEX REPLACE "\\..*" "" name ${example})
+    joydrv_wine_test(NAME example_checks_${name} PLAIN
+      COMMAND example_checks ${JOYDRV_DRIVER}.dll ${CMAKE_SOURCE_DIR}/examples/${example}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endforeach()
+
+  # A host that loads the driver itself and links no import library.
+  add_executable(load_library_host tests/win32/load_library_host.c)
+  target_include_directories(load_library_host PRIVATE ${CMAKE_SOURCE_DIR}/include)
+  target_compile_options(load_library_host PRIVATE -std=c99 -Wall -Wextra -Werror)
+  target_link_options(load_library_host PRIVATE ${JOYDRV_STATIC_LINK})
+  add_dependencies(load_library_host ${JOYDRV_DRIVER})
+  joydrv_wine_test(NAME load_library_host PLAIN COMMAND load_library_host
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES PASS_REGULAR_EXPRESSION "load_library_host: ok")
+
+  # The header host (every function through its prototype) and a host with
+  # identifiers named like the register family, which it leaves out.
   find_program(JOYDRV_CLANG clang)
-  if(JOYDRV_CLANG)
-    set(object ${JOYDRV_GEN_DIR}/header_host_clang.o)
-    add_custom_command(OUTPUT ${object}
-      COMMAND ${JOYDRV_CLANG} --target=${clang_target} -O0 -std=c99 -Wall -Wextra -Werror
-        -I${CMAKE_SOURCE_DIR}/include -c ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c
-        -o ${object}
-      DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c ${CMAKE_SOURCE_DIR}/include/joydrv32.h
-      VERBATIM)
-    add_executable(header_host_clang ${object})
-    set_target_properties(header_host_clang PROPERTIES LINKER_LANGUAGE C)
-    target_link_libraries(header_host_clang PRIVATE ${sdk})
-    target_link_options(header_host_clang PRIVATE ${JOYDRV_STATIC_LINK})
-    add_dependencies(header_host_clang ${JOYDRV_DRIVER})
-    list(APPEND hosts header_host_clang)
-  else()
+  if(NOT JOYDRV_CLANG)
     message(WARNING "clang not found: the header is compiled by GCC only")
   endif()
-  foreach(host IN LISTS hosts)
-    joydrv_wine_test(NAME ${host} PLAIN COMMAND ${host} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-      PROPERTIES PASS_REGULAR_EXPRESSION "header_host: ok")
+  foreach(host header_host own_names_host)
+    set(source ${CMAKE_SOURCE_DIR}/tests/win32/${host}.c)
+    add_executable(${host}_gcc ${source})
+    target_compile_options(${host}_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
+    target_link_libraries(${host}_gcc PRIVATE ${sdk})
+    target_link_options(${host}_gcc PRIVATE ${JOYDRV_STATIC_LINK})
+    add_dependencies(${host}_gcc ${JOYDRV_DRIVER})
+    set(programs ${host}_gcc)
+    # Clang compiles the same host for the same target against the mingw
+    # headers; the mingw linker links it.
+    if(JOYDRV_CLANG)
+      set(object ${JOYDRV_GEN_DIR}/${host}_clang.o)
+      add_custom_command(OUTPUT ${object}
+        COMMAND ${JOYDRV_CLANG} --target=${clang_target} -O0 -std=c99 -Wall -Wextra -Werror
+          -I${CMAKE_SOURCE_DIR}/include -c ${source} -o ${object}
+        DEPENDS ${source} ${CMAKE_SOURCE_DIR}/include/joydrv32.h
+        VERBATIM)
+      add_executable(${host}_clang ${object})
+      set_target_properties(${host}_clang PROPERTIES LINKER_LANGUAGE C)
+      target_link_libraries(${host}_clang PRIVATE ${sdk})
+      target_link_options(${host}_clang PRIVATE ${JOYDRV_STATIC_LINK})
+      add_dependencies(${host}_clang ${JOYDRV_DRIVER})
+      list(APPEND programs ${host}_clang)
+    endif()
+    foreach(program IN LISTS programs)
+      joydrv_wine_test(NAME ${program} PLAIN COMMAND ${program}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+        PROPERTIES PASS_REGULAR_EXPRESSION "${host}: ok")
+    endforeach()
   endforeach()
 endfunction()
 
@@ -260,7 +313,8 @@ function(joydrv_fault_fixture name)
       -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake)
 endfunction()
 
-# The release ZIP of the build's ABI, with the import library IMPORT_LIB:
+# The release ZIP of the build's ABI, with the import library IMPORT_LIB
+# (and any further files for lib/ after it):
 # the driver and its simulated joystick, their export list, the monitor, the
 # checker, the header, the examples, the licence and a README for its reader
 # (docs/PACKAGE.md.in with the ABI's names filled in); and the test that
@@ -301,7 +355,7 @@ function(joydrv_package import_lib)
     ${CMAKE_SOURCE_DIR}/LICENSE
     DESTINATION .)
   install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)
-  install(FILES ${import_lib} DESTINATION lib)
+  install(FILES ${import_lib} ${ARGN} DESTINATION lib)
   install(FILES examples/stdcall_host.c examples/cdecl_host.c
     examples/python_host.py examples/vba_declares.bas examples/pascal_host.pas
     DESTINATION examples)

@@ -3,12 +3,36 @@
  * remembered outputs (one analog output, four relays).
  *
  * Every function is exported undecorated, under exactly the name below, in
- * one of three calling conventions. Link with libjoydrv32.dll.a, or load the
- * DLL and look the names up with GetProcAddress. */
+ * one of three calling conventions. Link with libjoydrv32.dll.a (64-bit
+ * hosts: libjoydrv64.dll.a), or load the DLL and look the names up with
+ * GetProcAddress.
+ *
+ * Two macros, defined before this header is included, change what it
+ * declares:
+ *   JOYDRV_NO_REGISTER_NAMES  leaves out the register family, whose bare
+ *       names (sb, detail, ea, ...) clash with a host's own identifiers; a C
+ *       host calls the stdcall or cdecl family (stdsb, cdetail) anyway.
+ *   JOYDRV_NO_IMPORT_LIBRARY  for a host that links no import library: it
+ *       loads the DLL with LoadLibrary and takes only the declarations'
+ *       types (typeof, decltype). Without it, every object that includes
+ *       this header with GCC or Clang asks for a marker that only the
+ *       import library of its own architecture defines, so that a host
+ *       linked with the other one fails with an undefined reference whose
+ *       name says what to do:
+ *         joydrv_link_error_this_host_is_32_bit_use_libjoydrv32_dll_a
+ *         joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a
+ *       A compiler cannot tell a host that calls the declarations from one
+ *       that only names their types, so such a host says so with this
+ *       macro (or links the import library, which then adds no import). */
 #ifndef JOYDRV32_H
 #define JOYDRV32_H
 
 #include <stdint.h>
+
+#if defined(_WIN32) && !defined(__i386__) && !defined(_M_IX86) && !defined(__x86_64__) && \
+    !defined(_M_X64)
+#error "joydrv32.h: the driver exists for 32-bit x86 (joydrv32.dll) and x86-64 (joydrv64.dll) only; build this host for one of them (ARM64 Windows runs both under emulation)."
+#endif
 
 #if defined(_MSC_VER) && defined(_M_IX86)
 /* Stdcall family (names beginning "std", and pstdead, pstdeas, titreparam,
@@ -45,8 +69,28 @@
 #define JOYDRV_HAS_REGISTER_FAMILY 1
 #endif
 
+/* The register family is declared unless the host asks to leave it out. */
+#if defined(JOYDRV_NO_REGISTER_NAMES)
+#undef JOYDRV_HAS_REGISTER_FAMILY
+#define JOYDRV_HAS_REGISTER_FAMILY 0
+#endif
+
 #ifdef __cplusplus
 extern "C" {
+#endif
+
+/* The import library's marker for this architecture (see the top). */
+#if defined(__i386__) || defined(_M_IX86)
+#define JOYDRV_IMPORT_LIBRARY_MARKER joydrv_link_error_this_host_is_32_bit_use_libjoydrv32_dll_a
+#else
+#define JOYDRV_IMPORT_LIBRARY_MARKER joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a
+#endif
+extern const char JOYDRV_IMPORT_LIBRARY_MARKER;
+#if defined(_WIN32) && defined(__GNUC__) && !defined(JOYDRV_NO_IMPORT_LIBRARY)
+/* Kept by the compiler even though nothing reads it, so that the linker
+ * must find the marker. */
+static const void* const joydrv_import_library_check __attribute__((used)) =
+    &JOYDRV_IMPORT_LIBRARY_MARKER;
 #endif
 
 /* Channels: analog inputs 0-6 (axes X Y Z R U V, hat), buttons 0-9, analog

@@ -31,6 +31,10 @@ set(expected ${DRIVER}.dll ${SIMULATED}.dll ${DRIVER}.def joymon.exe joycheck.ex
   README.md LICENSE include/joydrv32.h lib/lib${DRIVER}.dll.a
   examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
   examples/vba_declares.bas examples/pascal_host.pas)
+# The 32-bit ZIP's linker script that answers a 64-bit -ljoydrv32.
+if(DRIVER STREQUAL joydrv32)
+  list(APPEND expected lib/libjoydrv32.a)
+endif()
 foreach(f IN LISTS expected)
   if(NOT EXISTS ${dir}/${f})
     message(FATAL_ERROR "the package lacks ${f}")

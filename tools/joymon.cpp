@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/core_ops.h"
+#define JOYDRV_NO_IMPORT_LIBRARY  // the monitor loads the driver it is given
 #include "joydrv32.h"
 #include "tool_support.h"
 
