@@ -154,8 +154,12 @@ function runs_list(   abi) {
   print "<!-- bench:runs -->"
   for (abi = 32; abi <= 64; abi += 32) {
     if (!(abi in seen)) continue
-    print "- " abi "-bit, `" dll[abi] "`, " machine[abi] ": beside the instant double " \
-          runs[abi, "stand-in"] "; against Wine's winmm " runs[abi, "platform"] "."
+    if (runs[abi, "stand-in"] == runs[abi, "platform"])
+      print "- " abi "-bit, `" dll[abi] "`, " machine[abi] ": " runs[abi, "stand-in"] \
+            ", beside the instant double and against Wine's winmm."
+    else
+      print "- " abi "-bit, `" dll[abi] "`, " machine[abi] ": beside the instant double " \
+            runs[abi, "stand-in"] "; against Wine's winmm " runs[abi, "platform"] "."
   }
   print "<!-- /bench -->"
 }
