@@ -141,7 +141,8 @@ void load_modules() {
                                "the instant double is loaded: run without "
                                "WINEDLLOVERRIDES=winmm=n\n"
                              : "joybench: the instant joystick double is not loaded: run beside "
-                               "its winmm.dll with WINEDLLOVERRIDES=winmm=n (or give --platform)\n");
+                               "its winmm.dll with WINEDLLOVERRIDES=winmm=n (or give "
+                               "--platform)\n");
     std::exit(2);
   }
   g_runtime = need_module("msvcrt.dll");
@@ -840,13 +841,14 @@ int main(int argc, char** argv) {
   g_sets = bench::make_value_sets();
   // The platform's first query sets up its joystick layer, which takes far
   // longer than any later one: it is made here, before any timing.
-  if (g_options.platform) g_sink = g_sink + kFieldShift.loop(function_of(kFieldShift, g_drivers[0]), 1);
+  if (g_options.platform)
+    g_sink = g_sink + kFieldShift.loop(function_of(kFieldShift, g_drivers[0]), 1);
   // One core for the whole run: a move to another core between the two
   // sides of a ratio would weigh on one side only.
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR{1} << (GetCurrentProcessorNumber() % 32));
 
-  if (g_options.results && (g_results = std::fopen(g_options.results, "w")) == nullptr) {
+  if (g_options.results && (g_results = std::fopen(g_options.results, "wb")) == nullptr) {
     std::fprintf(stderr, "joybench: cannot write %s\n", g_options.results);
     return 2;
   }
@@ -857,8 +859,8 @@ int main(int argc, char** argv) {
               g_options.smoke ? " (smoke run: nothing here is a measurement)" : "");
   if (g_results)
     std::fprintf(g_results,
-                 "# joybench results, tab-separated: run KIND PROCESSOR SYSTEM REPETITIONS SAMPLE-MS "
-                 "DRIVER BITS DATE; check KEY ok|FAILED VALUE; figure KEY VALUE; case "
+                 "# joybench results, tab-separated: run KIND PROCESSOR SYSTEM REPETITIONS "
+                 "SAMPLE-MS DRIVER BITS DATE; check KEY ok|FAILED VALUE; figure KEY VALUE; case "
                  "TABLE A B A-ns B-ns A/B first-quartile third-quartile target; exponent E "
                  "A-ns B-ns A/B first-quartile third-quartile\n"
                  "run\t%s\t%s\t%s\t%d\t%.1f\t%s\t%d\t%s\n",

@@ -38,9 +38,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
   set_tests_properties(joybench_platform_smoke PROPERTIES ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
     FIXTURES_REQUIRED wine FIXTURES_SETUP bench_results TIMEOUT 300)
-  add_test(NAME bench_tables
-    COMMAND sh -c "awk -f scripts/bench-tables.awk \"$1\"_standin.tsv \"$1\"_platform.tsv >\"$1\".md && awk -v mode=splice -v tables=\"$1\".md -f scripts/bench-tables.awk docs/PERFORMANCE.md >/dev/null"
-      sh ${results}
+  set(tables "awk -f scripts/bench-tables.awk \"$1\"_standin.tsv \"$1\"_platform.tsv >\"$1\".md")
+  set(splice "awk -v mode=splice -v tables=\"$1\".md -f scripts/bench-tables.awk docs/PERFORMANCE.md")
+  add_test(NAME bench_tables COMMAND sh -c "${tables} && ${splice} >/dev/null" sh ${results}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(bench_tables PROPERTIES FIXTURES_REQUIRED bench_results)
 else()

@@ -39,6 +39,9 @@ mode == "splice" {
   next
 }
 
+# A results file written with Windows line ends reads the same.
+{ sub(/\r$/, "") }
+
 /^#/ { next }
 
 # run KIND PROCESSOR SYSTEM REPETITIONS SAMPLE-MS DLL BITS DATE
@@ -129,24 +132,33 @@ function bytes(x,   s, t) {
   return s t
 }
 
-function checks_table(   abi, c) {
+# Returns what a check of one driver found: its figure as the kind of
+# check shows it ("blocks": first call, then later calls; "bytes"; "ok":
+# the verdict alone), or a dash where that driver did not run.
+function found(abi, key, kind) {
+  if (!((abi, key) in check)) return "–"
+  if (kind == "blocks")
+    return value[abi, "first_call_blocks"] ", then " value[abi, key] " (" check_cell(abi, key) ")"
+  if (kind == "bytes") return bytes(value[abi, key]) " bytes (" check_cell(abi, key) ")"
+  return check_cell(abi, key)
+}
+
+function check_row(label, key, kind, goal) {
+  print "| " label " | " found(32, key, kind) " | " found(64, key, kind) " | " goal " |"
+}
+
+function checks_table() {
   print "<!-- bench:checks -->"
   print "| Check | 32-bit | 64-bit | target |"
   print "|---|---|---|---|"
-  c = "| heap blocks added by a thread's first pointer-form call, then by its next 20 000 pointer- and text-form calls |"
-  for (abi = 32; abi <= 64; abi += 32)
-    c = c ((abi, "later_call_blocks") in value ? " " value[abi, "first_call_blocks"] ", then " value[abi, "later_call_blocks"] " (" check_cell(abi, "later_call_blocks") ") |" : " – |")
-  print c " none after the first |"
-  c = "| size of the DLL |"
-  for (abi = 32; abi <= 64; abi += 32)
-    c = c ((abi, "dll_bytes") in value ? " " bytes(value[abi, "dll_bytes"]) " bytes (" check_cell(abi, "dll_bytes") ") |" : " – |")
-  print c " under 102 400 bytes (100 KiB) |"
-  c = "| each read form makes one query of its kind (1000 reads each) |"
-  for (abi = 32; abi <= 64; abi += 32) c = c " " check_cell(abi, "one_query") " |"
-  print c " one query a read |"
-  c = "| the conversion compiled into joybench writes the DLL's texts (676 axis fields through `stdeadstr`) |"
-  for (abi = 32; abi <= 64; abi += 32) c = c " " check_cell(abi, "same_texts") " |"
-  print c " identical texts |"
+  check_row("heap blocks added by a thread's first pointer-form call, then by its next " \
+            "20 000 pointer- and text-form calls", "later_call_blocks", "blocks",
+            "none after the first")
+  check_row("size of the DLL", "dll_bytes", "bytes", "under 102 400 bytes (100 KiB)")
+  check_row("each read form makes one query of its kind (1000 reads each)", "one_query", "ok",
+            "one query a read")
+  check_row("the conversion compiled into joybench writes the DLL's texts (676 axis fields " \
+            "through `stdeadstr`)", "same_texts", "ok", "identical texts")
   print "<!-- /bench -->"
 }
 

@@ -16,9 +16,10 @@
 # default build/): joybench-ABI.txt as printed, joybench-ABI.tsv the results
 # of both runs, numtext_bench.txt, and, made from the results by
 # scripts/bench-tables.awk and scripts/bench-plot.gp, tables.md and
-# by-exponent.svg (the ABI not run this time keeps its last results). With --docs (a full run of both drivers) the results and
-# the plot are copied into docs/perf/ and the tables into docs/PERFORMANCE.md,
-# between its <!-- bench:KEY --> and <!-- /bench --> lines.
+# by-exponent.svg (an ABI not run this time keeps its last results). With
+# --docs (a full run of both drivers) the results and the plot are copied
+# into docs/perf/ and the tables into docs/PERFORMANCE.md, between its
+# <!-- bench:KEY --> and <!-- /bench --> lines.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -28,7 +29,10 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --docs) docs=1; shift ;;
     --abi)
-      case "${2:-}" in win32|win64) abis="$2" ;; *) echo "bench.sh: --abi win32 or win64" >&2; exit 2 ;; esac
+      case "${2:-}" in
+        win32|win64) abis="$2" ;;
+        *) echo "bench.sh: --abi takes win32 or win64" >&2; exit 2 ;;
+      esac
       shift 2 ;;
     *) break ;;
   esac
