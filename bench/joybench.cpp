@@ -3,22 +3,33 @@
 // B and B then A on alternate repetitions, each for a calibrated number of
 // iterations; the table shows the median of the per-repetition ratios, so a
 // slow moment of a shared machine falls on one repetition and not on one
-// side. The joystick is the instant double beside the program (winmm.dll),
-// the C runtime is the system's msvcrt.dll, and the conversions are the
-// driver's own sources linked in.
+// side. The C runtime is the system's msvcrt.dll, and the conversions are
+// the driver's own sources linked in.
+//
+// A run has one joystick. The stand-in run (the default) goes beside the
+// instant double (winmm.dll, loaded in place of the platform's with
+// WINEDLLOVERRIDES=winmm=n): its near-free queries show the driver's own
+// cost in nanoseconds, and it measures everything else too. The platform
+// run (--platform) goes against the platform's own winmm, which the driver
+// and the host's direct call then share: it measures only the reads, against
+// the same query called as a host calls it, with their target.
 //
 // With --baseline a second driver is measured in the same run: every case
 // that calls a driver runs its four loops (A and B of each driver) in turn,
 // the order reversed on alternate repetitions, and the table shows the two
 // ratios side by side with their quotient and the spread of each.
 //
-//   joybench [--dll PATH] [--baseline PATH] [--repetitions N] [--sample-ms MS]
-//            [--only TITLE-WORD] [--smoke]
+//   joybench [--dll PATH] [--baseline PATH] [--platform] [--repetitions N]
+//            [--sample-ms MS] [--only TITLE-WORD] [--results FILE] [--smoke]
 //
-// --smoke runs every case for a few iterations and one repetition: it checks
-// that the program, the driver and the double work together, and that each
-// read makes one query and that no per-call allocation happens; it times
-// nothing that it judges. The exit code is 0 unless such a check fails.
+// --results writes every figure of the run, tab-separated, for the scripts
+// that make the tables and the plot of the documentation.
+//
+// --smoke runs every case of its run for a few iterations and one
+// repetition: it shows that the program, the driver and the joystick work
+// together and, beside the double, checks that each read makes one query
+// and that no per-call allocation happens; it times nothing that it judges.
+// The exit code is 0 unless such a check fails.
 #include <windows.h>
 #include <mmsystem.h>
 #include <cpuid.h>
@@ -58,6 +69,8 @@ struct Options {
   double sample_ms = 4.0;
   bool smoke = false;
   const char* only = nullptr;  // runs only the tables whose title holds this
+  bool platform = false;       // the platform run: Wine's own winmm, the reads only
+  const char* results = nullptr;  // the tab-separated results file
 };
 Options g_options;
 
@@ -75,6 +88,7 @@ Driver g_drivers[2];
 int g_driver_count = 1;
 HMODULE g_joystick;
 HMODULE g_runtime;
+FILE* g_results;
 InstantJoySetFn g_joy_set;
 InstantJoyCountsFn g_joy_counts;
 
@@ -116,17 +130,27 @@ void load_modules() {
       std::exit(2);
     }
   }
+  // The driver imports winmm.dll: whichever one the loader took for it is
+  // the joystick of the run, and the one the direct calls use too.
   g_joystick = GetModuleHandleA("winmm.dll");
-  if (g_joystick == nullptr || GetProcAddress(g_joystick, "instantjoy_counts") == nullptr) {
-    std::fprintf(stderr,
-                 "joybench: the instant joystick double is not loaded: run beside its "
-                 "winmm.dll with WINEDLLOVERRIDES=winmm=n\n");
+  const bool instant =
+      g_joystick != nullptr && GetProcAddress(g_joystick, "instantjoy_counts") != nullptr;
+  if (g_joystick == nullptr || instant == g_options.platform) {
+    std::fprintf(stderr, g_options.platform
+                             ? "joybench: the platform run needs the platform's own winmm, and "
+                               "the instant double is loaded: run without "
+                               "WINEDLLOVERRIDES=winmm=n\n"
+                             : "joybench: the instant joystick double is not loaded: run beside "
+                               "its winmm.dll with WINEDLLOVERRIDES=winmm=n (or give "
+                               "--platform)\n");
     std::exit(2);
   }
   g_runtime = need_module("msvcrt.dll");
-  g_joy_set = reinterpret_cast<InstantJoySetFn>(need(g_joystick, "winmm.dll", "instantjoy_set"));
-  g_joy_counts =
-      reinterpret_cast<InstantJoyCountsFn>(need(g_joystick, "winmm.dll", "instantjoy_counts"));
+  if (instant) {
+    g_joy_set = reinterpret_cast<InstantJoySetFn>(need(g_joystick, "winmm.dll", "instantjoy_set"));
+    g_joy_counts =
+        reinterpret_cast<InstantJoyCountsFn>(need(g_joystick, "winmm.dll", "instantjoy_counts"));
+  }
 }
 
 // Returns the export of that name in the driver, or exits.
@@ -336,16 +360,37 @@ constexpr Side kSnprintf = {"_snprintf %.14E", runtime_snprintf, From::Runtime, 
 constexpr Side kReadNumber = {"NOMBREDECHAINE", read_number, From::Program, nullptr};
 constexpr Side kStrtod = {"strtod", runtime_strtod, From::Runtime, "strtod"};
 
-constexpr char kReads[] = "Read overhead: the driver's read against the direct platform call";
-constexpr char kForwarders[] = "Forwarders against their core operation";
-constexpr char kThreadStorage[] = "Per-thread storage";
-constexpr char kNumberText[] = "Number text: CHAINEDENOMBRE against msvcrt _snprintf(\"%.14E\")";
-constexpr char kTextToNumber[] = "Text to number: NOMBREDECHAINE against msvcrt strtod";
-constexpr char kByExponent[] =
-    "Number text by decimal exponent (random 15-digit significands)";
+// The run that measures a table: beside the instant double, or against
+// the platform's own winmm.
+enum class Run : uint8_t { StandIn, Platform };
+
+// A table of the report: its key in the results file, its title, its run.
+struct Group {
+  const char* key;
+  const char* title;
+  Run run;
+};
+
+constexpr Group kPlatformReads = {
+    "platform_reads", "Reads against the platform's joystick query, called as a host calls it",
+    Run::Platform};
+constexpr Group kStandInReads = {
+    "standin_reads", "The driver's own cost: reads against the near-free stand-in query",
+    Run::StandIn};
+constexpr Group kForwarders = {"forwarders", "Forwarders against their core operation",
+                               Run::StandIn};
+constexpr Group kThreadStorage = {"thread_storage", "Per-thread storage", Run::StandIn};
+constexpr Group kNumberText = {
+    "number_text", "Number text: CHAINEDENOMBRE against msvcrt _snprintf(\"%.14E\")",
+    Run::StandIn};
+constexpr Group kTextToNumber = {
+    "text_to_number", "Text to number: NOMBREDECHAINE against msvcrt strtod", Run::StandIn};
+constexpr Group kByExponent = {
+    "by_exponent", "Number text by decimal exponent (random 15-digit significands)",
+    Run::StandIn};
 
 struct Case {
-  const char* group;  // the title of its table
+  const Group* group;  // its table
   Side a;
   Side b;
   double target = 0;                       // the largest ratio allowed; 0 for none
@@ -354,40 +399,56 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    {kReads, form<row("ea")>(), kFieldShift, 1.10},
-    {kReads, form<row("stdea")>(), kFieldShift, 1.10},
-    {kReads, form<row("cea")>(), kFieldShift, 1.10},
-    {kReads, form<row("ead")>(), kFieldScaled, 1.10},
-    {kReads, form<row("stdead")>(), kFieldScaled, 1.10},
-    {kReads, form<row("cead")>(), kFieldScaled, 1.10},
-    {kReads, form<row("eadouble")>(), kFieldScaled, 1.10},
-    {kReads, form<row("stdeadouble")>(), kFieldScaled, 1.10},
-    {kReads, form<row("ceadouble")>(), kFieldScaled, 1.10},
-    {kReads, form<row("eb")>(), kButtonBit, 1.10},
-    {kReads, form<row("stdeb")>(), kButtonBit, 1.10},
-    {kReads, form<row("ceb")>(), kButtonBit, 1.10},
-    {kReads, form<row("ebdouble")>(), kButtonDouble, 1.10},
-    {kReads, form<row("stdebdouble")>(), kButtonDouble, 1.10},
-    {kReads, form<row("cebdouble")>(), kButtonDouble, 1.10},
+    {&kPlatformReads, form<row("ea")>(), kFieldShift, 1.05},
+    {&kPlatformReads, form<row("stdea")>(), kFieldShift, 1.05},
+    {&kPlatformReads, form<row("cea")>(), kFieldShift, 1.05},
+    {&kPlatformReads, form<row("ead")>(), kFieldScaled, 1.05},
+    {&kPlatformReads, form<row("stdead")>(), kFieldScaled, 1.05},
+    {&kPlatformReads, form<row("cead")>(), kFieldScaled, 1.05},
+    {&kPlatformReads, form<row("eadouble")>(), kFieldScaled, 1.05},
+    {&kPlatformReads, form<row("stdeadouble")>(), kFieldScaled, 1.05},
+    {&kPlatformReads, form<row("ceadouble")>(), kFieldScaled, 1.05},
+    {&kPlatformReads, form<row("eb")>(), kButtonBit, 1.05},
+    {&kPlatformReads, form<row("stdeb")>(), kButtonBit, 1.05},
+    {&kPlatformReads, form<row("ceb")>(), kButtonBit, 1.05},
+    {&kPlatformReads, form<row("ebdouble")>(), kButtonDouble, 1.05},
+    {&kPlatformReads, form<row("stdebdouble")>(), kButtonDouble, 1.05},
+    {&kPlatformReads, form<row("cebdouble")>(), kButtonDouble, 1.05},
 
-    {kForwarders, form<row("stdea")>(), form<row("ea")>(), 1.05},
-    {kForwarders, form<row("cea")>(), form<row("ea")>(), 1.05},
-    {kForwarders, form<row("stdead")>(), form<row("ead")>(), 1.05},
-    {kForwarders, form<row("cead")>(), form<row("ead")>(), 1.05},
-    {kForwarders, form<row("stdeb")>(), form<row("eb")>(), 1.05},
-    {kForwarders, form<row("ceb")>(), form<row("eb")>(), 1.05},
+    {&kStandInReads, form<row("ea")>(), kFieldShift},
+    {&kStandInReads, form<row("stdea")>(), kFieldShift},
+    {&kStandInReads, form<row("cea")>(), kFieldShift},
+    {&kStandInReads, form<row("ead")>(), kFieldScaled},
+    {&kStandInReads, form<row("stdead")>(), kFieldScaled},
+    {&kStandInReads, form<row("cead")>(), kFieldScaled},
+    {&kStandInReads, form<row("eadouble")>(), kFieldScaled},
+    {&kStandInReads, form<row("stdeadouble")>(), kFieldScaled},
+    {&kStandInReads, form<row("ceadouble")>(), kFieldScaled},
+    {&kStandInReads, form<row("eb")>(), kButtonBit},
+    {&kStandInReads, form<row("stdeb")>(), kButtonBit},
+    {&kStandInReads, form<row("ceb")>(), kButtonBit},
+    {&kStandInReads, form<row("ebdouble")>(), kButtonDouble},
+    {&kStandInReads, form<row("stdebdouble")>(), kButtonDouble},
+    {&kStandInReads, form<row("cebdouble")>(), kButtonDouble},
 
-    {kThreadStorage, form<row("pead")>(), form<row("ead")>()},
-    {kThreadStorage, form<row("stdeadstr")>(), kTextByHand, 0, nullptr, "stdeadstr(\"2\")"},
+    {&kForwarders, form<row("stdea")>(), form<row("ea")>(), 1.05},
+    {&kForwarders, form<row("cea")>(), form<row("ea")>(), 1.05},
+    {&kForwarders, form<row("stdead")>(), form<row("ead")>(), 1.05},
+    {&kForwarders, form<row("cead")>(), form<row("ead")>(), 1.05},
+    {&kForwarders, form<row("stdeb")>(), form<row("eb")>(), 1.05},
+    {&kForwarders, form<row("ceb")>(), form<row("eb")>(), 1.05},
 
-    {kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::axis, "axis readings k/256"},
-    {kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::replies, "replies and 0/1 results"},
-    {kNumberText, kWriteNumber, kSnprintf, 1.0, &ValueSets::random, "random doubles"},
+    {&kThreadStorage, form<row("pead")>(), form<row("ead")>()},
+    {&kThreadStorage, form<row("stdeadstr")>(), kTextByHand, 0, nullptr, "stdeadstr(\"2\")"},
 
-    {kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::axis_texts, "texts of axis readings"},
-    {kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::random_texts,
+    {&kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::axis, "axis readings k/256"},
+    {&kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::replies, "replies and 0/1 results"},
+    {&kNumberText, kWriteNumber, kSnprintf, 1.0, &ValueSets::random, "random doubles"},
+
+    {&kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::axis_texts, "texts of axis readings"},
+    {&kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::random_texts,
      "texts of random doubles"},
-    {kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::short_texts,
+    {&kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::short_texts,
      "short decimals (\"12\", \"3.5\")"},
 };
 
@@ -406,9 +467,11 @@ void* function_of(const Side& s, const Driver& d) {
 // Tells whether a case calls a driver, and so runs for each driver.
 bool calls_driver(const Case& k) { return k.a.from == From::Driver || k.b.from == From::Driver; }
 
-// Tells whether the table of this title runs.
-bool selected(const char* title) {
-  return g_options.only == nullptr || std::strstr(title, g_options.only) != nullptr;
+// Tells whether the table runs: it belongs to this run and, with --only,
+// its title holds the word.
+bool selected(const Group& g) {
+  return (g.run == Run::Platform) == g_options.platform &&
+         (g_options.only == nullptr || std::strstr(g.title, g_options.only) != nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -523,10 +586,13 @@ Measurement measure(const Case& k) {
 
 int g_failed_checks = 0;
 
-// Reports a check on a driver.
-void check(const Driver& d, bool ok, const char* what) {
+// Reports a check on a driver, with the figure it judged, and keeps it in
+// the results under its key (for the first driver).
+void check(const Driver& d, const char* key, long value, bool ok, const char* what) {
   std::printf("check: %-64s %-6s %s\n", what, ok ? "ok" : "FAILED", d.label);
   if (!ok) ++g_failed_checks;
+  if (g_results && &d == &g_drivers[0])
+    std::fprintf(g_results, "check\t%s\t%s\t%ld\n", key, ok ? "ok" : "FAILED", value);
 }
 
 // Returns the queries that 1000 runs of a side's loop make.
@@ -599,17 +665,19 @@ void check_driver(const Driver& d) {
   }
   reading.axes[kAxisChannel] = 0x7FFF;
   g_joy_set(&reading);
-  check(d, same_texts, "the linked conversion writes the driver's texts");
+  check(d, "same_texts", 676, same_texts, "the linked conversion writes the driver's texts");
 
   // 2. Each read form makes the queries of its direct call: one of its kind.
   bool one_query = true;
+  long forms = 0;
   for (const Case& k : kCases) {
-    if (k.a.from != From::Driver || k.b.from != From::Joystick) continue;
+    if (k.group != &kStandInReads) continue;
     const InstantJoyCounts a = queries_of(k.a, d), b = queries_of(k.b, d);
     one_query = one_query && a.extended == b.extended && a.basic == b.basic &&
                 b.extended * b.basic == 0 && b.extended + b.basic == 1000;
+    ++forms;
   }
-  check(d, one_query, "every read form makes exactly one query of its kind");
+  check(d, "one_query", forms, one_query, "every read form makes exactly one query of its kind");
 
   // 3. The walk sees every heap of the process, so a block that another
   // thread of the runtime takes meanwhile would count too: of three fresh
@@ -626,12 +694,15 @@ void check_driver(const Driver& d) {
   std::printf("heap blocks: %ld for a thread's first pointer-form call, %ld for its next "
               "20000 pointer- and text-form calls\n",
               best.first_call, best.later_calls);
-  check(d, best.later_calls == 0, "no allocation per call after a thread's first");
+  if (g_results && &d == &g_drivers[0])
+    std::fprintf(g_results, "figure\tfirst_call_blocks\t%ld\n", best.first_call);
+  check(d, "later_call_blocks", best.later_calls, best.later_calls == 0,
+        "no allocation per call after a thread's first");
 
   // 4. The size of the file.
   const long bytes = file_size(d.path);
   std::printf("driver: %s, %ld bytes\n", d.path, bytes);
-  check(d, bytes > 0 && bytes < 100 * 1024, "the driver is under 100 KiB");
+  check(d, "dll_bytes", bytes, bytes > 0 && bytes < 100 * 1024, "the driver is under 100 KiB");
 }
 
 // ---------------------------------------------------------------------------
@@ -660,9 +731,26 @@ std::string system_name() {
   return version ? std::string("Wine ") + version() : "Windows";
 }
 
+// Returns the file name of a path.
+const char* file_name(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') name = p + 1;
+  return name;
+}
+
+// Returns the date of the run, as 2026-12-22 (UTC).
+std::string today() {
+  SYSTEMTIME t;
+  GetSystemTime(&t);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u", t.wYear, t.wMonth, t.wDay);
+  return text;
+}
+
 // Prints a group's title and its column heads.
-void print_heads(const char* group) {
-  std::printf("\n%s\n", group);
+void print_heads(const Group& group) {
+  std::printf("\n%s\n", group.title);
   if (g_driver_count == 1)
     std::printf("  %-28s %-36s %9s %9s %7s %7s\n", "A", "B", "A ns", "B ns", "A/B", "target");
   else
@@ -685,6 +773,10 @@ int g_worse = 0;  // cases whose new ratio is worse than the baseline's beyond t
 void print_row(const Case& k, const Measurement& m) {
   const char* label = k.values_label ? k.values_label : k.a.label;
   const Comparison& c = m.by_driver[0];
+  if (g_results)
+    std::fprintf(g_results, "case\t%s\t%s\t%s\t%.3f\t%.3f\t%.4f\t%.4f\t%.4f\t%.2f\n", k.group->key,
+                 label, k.b.label, c.a_ns, c.b_ns, c.ratio.median, c.ratio.low, c.ratio.high,
+                 k.target);
   if (g_driver_count == 1) {
     char target[16] = "";
     if (k.target > 0)
@@ -717,6 +809,10 @@ bool parse_options(int argc, char** argv) {
       g_options.dll = argv[++i];
     } else if (arg == "--baseline" && has_value) {
       g_options.baseline = argv[++i];
+    } else if (arg == "--platform") {
+      g_options.platform = true;
+    } else if (arg == "--results" && has_value) {
+      g_options.results = argv[++i];
     } else if (arg == "--only" && has_value) {
       g_options.only = argv[++i];
     } else if (arg == "--repetitions" && has_value) {
@@ -725,8 +821,9 @@ bool parse_options(int argc, char** argv) {
       g_options.sample_ms = std::max(0.01, std::atof(argv[++i]));
     } else {
       std::fprintf(stderr,
-                   "usage: joybench [--dll PATH] [--baseline PATH] [--repetitions N] "
-                   "[--sample-ms MS] [--only TITLE-WORD] [--smoke]\n");
+                   "usage: joybench [--dll PATH] [--baseline PATH] [--platform] "
+                   "[--repetitions N] [--sample-ms MS] [--only TITLE-WORD] [--results FILE] "
+                   "[--smoke]\n");
       return false;
     }
   }
@@ -742,26 +839,49 @@ int main(int argc, char** argv) {
   g_ticks_per_second = static_cast<double>(frequency.QuadPart);
   load_modules();
   g_sets = bench::make_value_sets();
+  // The platform's first query sets up its joystick layer, which takes far
+  // longer than any later one: it is made here, before any timing.
+  if (g_options.platform)
+    g_sink = g_sink + kFieldShift.loop(function_of(kFieldShift, g_drivers[0]), 1);
   // One core for the whole run: a move to another core between the two
   // sides of a ratio would weigh on one side only.
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR{1} << (GetCurrentProcessorNumber() % 32));
 
-  std::printf("joybench: %s, %s; %d repetitions of about %.1f ms per side%s\n",
-              processor_name().c_str(), system_name().c_str(),
+  if (g_options.results && (g_results = std::fopen(g_options.results, "wb")) == nullptr) {
+    std::fprintf(stderr, "joybench: cannot write %s\n", g_options.results);
+    return 2;
+  }
+  const char* run = g_options.platform ? "platform" : "stand-in";
+  std::printf("joybench: %s, %s; %s run, %d repetitions of about %.1f ms per side%s\n",
+              processor_name().c_str(), system_name().c_str(), run,
               g_options.smoke ? 1 : g_options.repetitions, g_options.sample_ms,
               g_options.smoke ? " (smoke run: nothing here is a measurement)" : "");
+  if (g_results)
+    std::fprintf(g_results,
+                 "# joybench results, tab-separated: run KIND PROCESSOR SYSTEM REPETITIONS "
+                 "SAMPLE-MS DRIVER BITS DATE; check KEY ok|FAILED VALUE; figure KEY VALUE; case "
+                 "TABLE A B A-ns B-ns A/B first-quartile third-quartile target; exponent E "
+                 "A-ns B-ns A/B first-quartile third-quartile\n"
+                 "run\t%s\t%s\t%s\t%d\t%.1f\t%s\t%d\t%s\n",
+                 run, processor_name().c_str(), system_name().c_str(),
+                 g_options.smoke ? 1 : g_options.repetitions, g_options.sample_ms,
+                 file_name(g_drivers[0].path), static_cast<int>(8 * sizeof(void*)),
+                 today().c_str());
   if (g_driver_count == 2)
     std::printf("new: %s; baseline: %s. +-%% is half the interquartile range of the "
                 "per-repetition values, as a share of their median\n",
                 g_drivers[0].path, g_drivers[1].path);
-  for (int d = 0; d < g_driver_count; ++d) check_driver(g_drivers[d]);
+  // The checks need the double's counters and readings: the stand-in run
+  // makes them.
+  if (!g_options.platform)
+    for (int d = 0; d < g_driver_count; ++d) check_driver(g_drivers[d]);
 
-  const char* group = nullptr;
+  const Group* group = nullptr;
   int missed = 0;
   for (const Case& k : kCases) {
-    if (!selected(k.group)) continue;
-    if (group == nullptr || std::strcmp(group, k.group) != 0) print_heads(group = k.group);
+    if (!selected(*k.group)) continue;
+    if (group != k.group) print_heads(*(group = k.group));
     g_set = k.values ? &(g_sets.*k.values) : nullptr;
     const Measurement m = measure(k);
     print_row(k, m);
@@ -772,13 +892,16 @@ int main(int argc, char** argv) {
   // part takes one division by ten per digit, a value below one one
   // multiplication by ten per leading zero.
   if (selected(kByExponent)) {
-    std::printf("\n%s\n  %9s %16s %14s %7s\n", kByExponent, "exponent", "CHAINEDENOMBRE ns",
-                "_snprintf ns", "A/B");
+    std::printf("\n%s\n  %9s %16s %14s %7s\n", kByExponent.title, "exponent",
+                "CHAINEDENOMBRE ns", "_snprintf ns", "A/B");
     for (int e : bench::kExponents) {
       const ValueSet set = bench::exponent_set(e);
       g_set = &set;
-      const Comparison c = measure({kByExponent, kWriteNumber, kSnprintf}).by_driver[0];
+      const Comparison c = measure({&kByExponent, kWriteNumber, kSnprintf}).by_driver[0];
       std::printf("  %9d %16.1f %14.1f %7.3f\n", e, c.a_ns, c.b_ns, c.ratio.median);
+      if (g_results)
+        std::fprintf(g_results, "exponent\t%d\t%.3f\t%.3f\t%.4f\t%.4f\t%.4f\n", e, c.a_ns,
+                     c.b_ns, c.ratio.median, c.ratio.low, c.ratio.high);
     }
   }
 
@@ -788,5 +911,6 @@ int main(int argc, char** argv) {
       std::printf("against the baseline: %d row(s) worse beyond the spread\n", g_worse);
   }
   if (g_failed_checks) std::printf("joybench: %d check(s) FAILED\n", g_failed_checks);
+  if (g_results) std::fclose(g_results);
   return g_failed_checks ? 1 : 0;
 }

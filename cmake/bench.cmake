@@ -23,12 +23,27 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   add_dependencies(joybench ${JOYDRV_DRIVER} instant_winmm)
 
   if(JOYDRV_TESTS)
+    # Smoke runs, beside the double and against Wine's own winmm, each
+    # writing its results; the tables are then made from them, so that a
+    # table of docs/PERFORMANCE.md without a case in joybench fails here.
+    set(results ${CMAKE_BINARY_DIR}/bench_smoke)
     add_test(NAME joybench_smoke
       COMMAND joybench --smoke --dll ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
-        --baseline ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
+        --baseline ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll --results ${results}_standin.tsv
       WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
     set_tests_properties(joybench_smoke PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-      FIXTURES_REQUIRED wine TIMEOUT 300)
+      FIXTURES_REQUIRED wine FIXTURES_SETUP bench_results TIMEOUT 300)
+    add_test(NAME joybench_platform_smoke
+      COMMAND joybench --smoke --platform --dll ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll
+        --results ${results}_platform.tsv
+      WORKING_DIRECTORY ${JOYDRV_BENCH_DIR})
+    set_tests_properties(joybench_platform_smoke PROPERTIES ENVIRONMENT "${JOYDRV_PLAIN_WINE_ENV}"
+      FIXTURES_REQUIRED wine FIXTURES_SETUP bench_results TIMEOUT 300)
+    set(tables "awk -f scripts/bench-tables.awk \"$1\"_standin.tsv \"$1\"_platform.tsv >\"$1\".md")
+    set(splice "awk -v mode=splice -v tables=\"$1\".md -f scripts/bench-tables.awk docs/PERFORMANCE.md")
+    add_test(NAME bench_tables COMMAND sh -c "${tables} && ${splice} >/dev/null" sh ${results}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(bench_tables PROPERTIES FIXTURES_REQUIRED bench_results)
   endif()
 else()
   find_package(benchmark REQUIRED)

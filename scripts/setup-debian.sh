@@ -6,14 +6,16 @@
 # it adds what the tests take: GoogleTest (native package and the source the
 # cross builds compile), Clang with its sanitizer and fuzzer runtime, Google
 # Benchmark, and Free Pascal's compiler and sources (the Pascal example; the
-# build makes its Windows units, scripts/fpc-windows.sh).
+# build makes its Windows units, scripts/fpc-windows.sh). With "bench" it
+# adds to those what scripts/bench.sh takes beyond the tests: gnuplot, for
+# the plot of the performance notes.
 # Safe to run again; it only asks apt for packages that are missing.
 set -eu
 
 profile="${1:-test}"
 case "$profile" in
-  run|test) ;;
-  *) echo "usage: setup-debian.sh [run|test]" >&2; exit 2 ;;
+  run|test|bench) ;;
+  *) echo "usage: setup-debian.sh [run|test|bench]" >&2; exit 2 ;;
 esac
 
 SUDO=""
@@ -44,8 +46,13 @@ unzip
 zip
 "
 
+BENCH_PACKAGES="
+gnuplot-nox
+"
+
 packages="$RUN_PACKAGES"
-if [ "$profile" = test ]; then packages="$packages $TEST_PACKAGES"; fi
+if [ "$profile" != run ]; then packages="$packages $TEST_PACKAGES"; fi
+if [ "$profile" = bench ]; then packages="$packages $BENCH_PACKAGES"; fi
 
 missing=""
 add_missing() {
@@ -73,7 +80,7 @@ install_missing
 # The fuzzer and sanitizer runtime is packaged per Clang release
 # (libclang-rt-N-dev); N is the release the installed clang package depends
 # on, so this works on any Debian release that ships one.
-if [ "$profile" = test ]; then
+if [ "$profile" != run ]; then
   clang_release="$(dpkg-query -W -f='${Depends}' clang | grep -o 'clang-[0-9][0-9]*' | head -n 1)"
   if [ -z "$clang_release" ]; then
     echo "setup: cannot tell which Clang release the clang package installs" >&2
