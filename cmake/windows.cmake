@@ -316,7 +316,8 @@ endfunction()
 # The release ZIP of the build's ABI, with the import library IMPORT_LIB
 # (and any further files for lib/ after it):
 # the driver and its simulated joystick, their export list, the monitor, the
-# checker, the header, the examples, the licence and a README for its reader
+# checker, the header, the examples, the licence, the project's guide and
+# export reference, and a README for its reader
 # (docs/PACKAGE.md.in with the ABI's names filled in); and the test that
 # unpacks it into an empty folder and follows that README's commands there.
 function(joydrv_package import_lib)
@@ -356,6 +357,9 @@ function(joydrv_package import_lib)
     DESTINATION .)
   install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)
   install(FILES ${import_lib} ${ARGN} DESTINATION lib)
+  # The project's own README (the host guides) and the export reference.
+  install(FILES ${CMAKE_SOURCE_DIR}/README.md RENAME GUIDE.md DESTINATION docs)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/EXPORTS.md DESTINATION docs)
   install(FILES examples/stdcall_host.c examples/cdecl_host.c
     examples/python_host.py examples/vba_declares.bas examples/pascal_host.pas
     DESTINATION examples)

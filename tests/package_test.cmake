@@ -28,7 +28,7 @@ set(dir ${root}/${PACKAGE})
 
 # Step 2: every file the README names.
 set(expected ${DRIVER}.dll ${SIMULATED}.dll ${DRIVER}.def joymon.exe joycheck.exe
-  README.md LICENSE include/joydrv32.h lib/lib${DRIVER}.dll.a
+  README.md LICENSE include/joydrv32.h lib/lib${DRIVER}.dll.a docs/GUIDE.md docs/EXPORTS.md
   examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
   examples/vba_declares.bas examples/pascal_host.pas)
 # The 32-bit ZIP's linker script that answers a 64-bit -ljoydrv32.

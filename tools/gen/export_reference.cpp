@@ -114,7 +114,8 @@ std::string markdown() {
       "# Exports\n\n"
       "<!-- Written by tools/gen/export_reference.cpp from src/exports/export_table.h;\n"
       "     a test compares this file with what the table gives. Do not edit by hand. -->\n\n"
-      "joydrv32.dll exports the " + std::to_string(kExportCount) +
+      "joydrv32.dll (32-bit hosts) and joydrv64.dll (64-bit hosts) export the " +
+      std::to_string(kExportCount) +
       " functions below, each under exactly its name, undecorated.\n"
       "The header `include/joydrv32.h` declares them with their conventions.\n\n"
       "On 32-bit x86 the register family takes the first three integer or\n"
@@ -125,6 +126,16 @@ std::string markdown() {
       "Integers and addresses come back in EAX, doubles and singles on the x87\n"
       "stack. \"Import name\" is the symbol the import library\n"
       "`libjoydrv32.dll.a` binds to the export.\n\n"
+      "On 64-bit Windows the three families are one convention: integer and\n"
+      "address arguments in RCX, RDX, R8 and R9 and doubles and singles in\n"
+      "XMM0 to XMM3, by position, so the register family's two-double forms\n"
+      "take the channel first; the caller reserves 32 bytes of shadow space\n"
+      "and removes any stack arguments itself; integers and addresses come\n"
+      "back in RAX, doubles and singles in XMM0. The import library\n"
+      "`libjoydrv64.dll.a` binds each export under its own name; the columns\n"
+      "\"Bytes removed\" and \"Import name\" are the 32-bit driver's. Where it\n"
+      "rounds by the caller's x87 control word, the 64-bit driver rounds by its\n"
+      "MXCSR rounding mode.\n\n"
       "A channel that does not exist gets its operation's reply, in the\n"
       "form's own type:\n\n"
       "| Operation | Channels | Reply | Output |\n|---|---|---|---|\n";
