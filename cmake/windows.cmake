@@ -129,8 +129,8 @@ function(joydrv_user_tools probe simulated)
   target_include_directories(tool_support PUBLIC tools/common)
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
-  add_executable(joymon tools/joymon.cpp)
-  target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES})
+  add_executable(joymon tools/joymon.cpp tools/joymon/layout.cpp tools/joymon/console.cpp)
+  target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES} tools)
   target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
   target_link_libraries(joymon PRIVATE tool_support)
   target_link_options(joymon PRIVATE ${JOYDRV_STATIC_LINK} -s)
@@ -175,6 +175,13 @@ function(joydrv_user_tools probe simulated)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION
       "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+  # The live table in a real terminal: joymon under tmux, keys, resizes and
+  # every way out, and the screen it leaves behind.
+  joydrv_wine_test(NAME joymon_live_terminal PLAIN TIMEOUT 900
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/joymon_live.sh $<TARGET_FILE:joymon>
+      ${simulated}.dll ${JOYDRV_DRIVER}.dll
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
 # Defines the checker's fault fixture NAME: the simulated driver with
