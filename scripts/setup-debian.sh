@@ -37,6 +37,7 @@ g++
 googletest
 libbenchmark-dev
 libgtest-dev
+tmux
 unzip
 zip
 "

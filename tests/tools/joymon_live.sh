@@ -109,4 +109,10 @@ wait_for '^every reading is 0: ' "the screen says that every reading is 0"
 has "joymon $simulated" "the screen suggests the simulated joystick"
 t send-keys -t live C-c
 check_exit 130 '^keys: '
+
+# 4. Esc with a key right after it quits too, and the key does nothing.
+start "$simulated"
+wait_for '^analog inputs ' "the full table at 100x40"
+t send-keys -t live Escape 1
+check_exit 0 '^keys: '
 echo "joymon's live table passed in tmux"

@@ -11,6 +11,7 @@ namespace {
 // and takes no context.
 std::atomic<bool> g_interrupted{false};
 
+// Notes Ctrl+C and Ctrl+Break for the live loop, which ends with 130.
 BOOL WINAPI on_console_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   g_interrupted = true;
@@ -24,11 +25,13 @@ constexpr DWORD kAskEveryMs = 250;
 constexpr DWORD kFirstAskMs = 100;
 constexpr DWORD kGiveUpMs = 3000;
 
+// Tells whether the program runs under Wine.
 bool under_wine() {
   const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+// Returns the console colours of a tone, on the console's background.
 WORD attributes_of(const LiveConsole& c, Tone tone) {
   const WORD background = c.attributes & 0xF0;
   switch (tone) {
@@ -100,7 +103,10 @@ void take_reply(LiveConsole* c) {
 bool decode(LiveConsole* c, const KEY_EVENT_RECORD& k, Key* key) {
   if (!k.bKeyDown) return false;
   const char ch = k.uChar.AsciiChar;
-  const bool alt = (k.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+  // Left Alt alone, as Wine's console gives it; AltGr (right Alt with Ctrl)
+  // types characters.
+  const bool alt = (k.dwControlKeyState & LEFT_ALT_PRESSED) != 0 &&
+                   (k.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) == 0;
   if (c->in_reply) {
     if (ch == 0) return false;
     if ((ch >= '0' && ch <= '9') || ch == ';') {
@@ -111,18 +117,24 @@ bool decode(LiveConsole* c, const KEY_EVENT_RECORD& k, Key* key) {
     if (ch == 't') take_reply(c);
     return false;  // the rest of a sequence it does not know is dropped
   }
-  if (k.wVirtualKeyCode == VK_ESCAPE) return *key = {KeyKind::Quit, 0}, true;
-  if (k.wVirtualKeyCode == VK_UP) return *key = {KeyKind::Char, '+'}, true;
-  if (k.wVirtualKeyCode == VK_DOWN) return *key = {KeyKind::Char, '-'}, true;
-  if (ch == 0) return false;
-  if (ch == 3) return *key = {KeyKind::Interrupt, 0}, true;
   if (alt && (ch == '[' || ch == 'O')) {
     c->in_reply = true;
     c->reply.clear();
     return false;
   }
-  if (alt) return *key = {KeyKind::Quit, 0}, true;  // Esc, then a key
-  return *key = {KeyKind::Char, ch}, true;
+  if (k.wVirtualKeyCode == VK_ESCAPE || (alt && ch != 0))  // Alt: Esc, then a key
+    *key = {KeyKind::Quit, 0};
+  else if (k.wVirtualKeyCode == VK_UP)
+    *key = {KeyKind::Char, '+'};
+  else if (k.wVirtualKeyCode == VK_DOWN)
+    *key = {KeyKind::Char, '-'};
+  else if (ch == 3)
+    *key = {KeyKind::Interrupt, 0};
+  else if (ch != 0)
+    *key = {KeyKind::Char, ch};
+  else
+    return false;
+  return true;
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ std::vector<std::string> wrap(const std::string& text, size_t width) {
   return lines;
 }
 
+// Adds a text as lines of at most width characters.
 void add_wrapped(std::vector<ScreenLine>* out, const std::string& text, size_t width,
                  Tone tone) {
   for (std::string& l : wrap(text, width)) out->push_back({std::move(l), tone, {}});
@@ -100,6 +101,18 @@ void add_cells(std::vector<ScreenLine>* out, const std::string& label,
   out->push_back(line);
 }
 
+// Cuts every line to the width; returns whether any line lost characters.
+bool cut_to_width(std::vector<ScreenLine>* lines, size_t width) {
+  bool cut = false;
+  for (ScreenLine& l : *lines)
+    if (l.text.size() > width) {
+      l.text.resize(width);
+      cut = true;
+    }
+  return cut;
+}
+
+// Lays out the full table, for a console of kFullWidth columns or more.
 std::vector<ScreenLine> full_layout(const View& v, size_t width) {
   std::vector<ScreenLine> out;
   out.push_back({"joymon - " + v.title, Tone::Heading, {}});
@@ -147,18 +160,8 @@ std::vector<ScreenLine> full_layout(const View& v, size_t width) {
   }
   out.push_back({"", Tone::Normal, {}});
   add_wrapped(&out, full_keys(), width, Tone::Normal);
+  cut_to_width(&out, width);  // a long title
   return out;
-}
-
-// Cuts every line to the width; returns whether any line lost characters.
-bool cut_to_width(std::vector<ScreenLine>* lines, size_t width) {
-  bool cut = false;
-  for (ScreenLine& l : *lines)
-    if (l.text.size() > width) {
-      l.text.resize(width);
-      cut = true;
-    }
-  return cut;
 }
 
 // Joins the names of what the compact table leaves out into one line.
@@ -168,6 +171,7 @@ std::string not_shown_line(const std::vector<std::string>& parts, Size full) {
   return text + format("; %ux%u shows all", static_cast<unsigned>(full.width), static_cast<unsigned>(full.height));
 }
 
+// Lays out the compact table, ending with what it leaves out.
 std::vector<ScreenLine> compact_layout(const View& v, size_t width, size_t height) {
   const Snapshot& s = v.s;
   std::vector<ScreenLine> head, detail, table, keys;
