@@ -14,9 +14,9 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 unset TMUX
-socket=joymon_live_$$
-t() { tmux -L "$socket" "$@"; }
-trap 't kill-server 2>/dev/null' EXIT
+dir=$(mktemp -d) || exit 1
+t() { tmux -S "$dir/socket" "$@"; }
+trap 't kill-server 2>/dev/null; rm -rf "$dir"' EXIT
 
 screen() { t capture-pane -p -t live; }
 fail() {
