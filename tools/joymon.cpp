@@ -296,6 +296,7 @@ bool poll_console_keys(const Driver& d, HANDLE in) {
     if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
     const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
     int key = static_cast<unsigned char>(k.uChar.AsciiChar);
+    if (k.wVirtualKeyCode == VK_ESCAPE) key = 27;  // Wine's console gives Esc no character
     if (k.wVirtualKeyCode == VK_UP) key = '+';
     if (k.wVirtualKeyCode == VK_DOWN) key = '-';
     if (!apply_key(d, key)) return false;
