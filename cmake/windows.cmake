@@ -197,8 +197,8 @@ function(joydrv_user_tools probe simulated)
   target_include_directories(tool_support PUBLIC tools/common PRIVATE ${JOYDRV_INCLUDES})
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
-  add_executable(joymon tools/joymon.cpp)
-  target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES})
+  add_executable(joymon tools/joymon.cpp tools/joymon/layout.cpp tools/joymon/console.cpp)
+  target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES} tools)
   target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
   target_link_libraries(joymon PRIVATE tool_support)
   target_link_options(joymon PRIVATE ${JOYDRV_STATIC_LINK} -s)
@@ -269,6 +269,11 @@ function(joydrv_user_tools probe simulated)
   joydrv_wine_test(NAME joymon_simulated PLAIN COMMAND joymon --once ${simulated}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION "simul.*joystick X.*bouton 9.*SA fictive.*relais D")
+  # With no joystick every reading is 0, and the snapshot says so.
+  joydrv_wine_test(NAME joymon_no_joystick PLAIN COMMAND joymon --once ${JOYDRV_DRIVER}.dll
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES PASS_REGULAR_EXPRESSION
+      "every reading is 0: joystick 0 does not answer winmm \\([a-z ]+, code [0-9]+\\)\nfor readings that move without a joystick: joymon ${simulated}.dll\n")
   # Keys fed through a pipe drive the line mode as they drive the console.
   joydrv_wine_test(NAME joymon_keys PLAIN
     COMMAND sh -c "printf '02++-+q' | wine \"$1\" --count 200 ${simulated}.dll | tail -n 1"
@@ -276,6 +281,20 @@ function(joydrv_user_tools probe simulated)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION
       "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+  add_executable(joymon_layout_test tests/tools/joymon_layout_test.cpp tools/joymon/layout.cpp)
+  target_include_directories(joymon_layout_test PRIVATE ${JOYDRV_INCLUDES} tools tools/joymon)
+  target_compile_options(joymon_layout_test PRIVATE ${JOYDRV_WARNINGS})
+  target_link_libraries(joymon_layout_test PRIVATE tool_support GTest::gtest_main)
+  target_link_options(joymon_layout_test PRIVATE ${JOYDRV_STATIC_LINK})
+  set_target_properties(joymon_layout_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  joydrv_wine_test(NAME joymon_layout_test PLAIN COMMAND joymon_layout_test)
+  # The live table in a real terminal: joymon under tmux, keys, resizes and
+  # every way out, and the screen it leaves behind.
+  joydrv_wine_test(NAME joymon_live_terminal PLAIN TIMEOUT 900
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/joymon_live.sh $<TARGET_FILE:joymon>
+      ${simulated}.dll ${JOYDRV_DRIVER}.dll
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
 # Defines the checker's fault fixture NAME: the simulated driver with

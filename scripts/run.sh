@@ -3,7 +3,7 @@
 # under 32-bit Wine on Linux. With a joystick it monitors joydrv32.dll;
 # without one it monitors the simulated joystick of joysim32.dll, so the
 # readings move at once. On a terminal the table is live (keys 0-3 switch
-# the relays, + and - step the analog output, q quits); otherwise one
+# the relays, + and - step the analog output, q or Esc quits); otherwise one
 # snapshot is printed. Arguments go to joymon (--once, --count N, a driver).
 # It installs and builds only what that takes: no GoogleTest, no tests
 # (scripts/test.sh configures the same build with them again).
@@ -15,7 +15,7 @@ cmake --build --preset win32 --target joydrv32 joysim32 joymon -j "$(nproc)"
 export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 monitor=build/win32/bin/joymon.exe
 
-# The driver reports a missing joystick as one at rest, so ask winmm.
+# The driver reads 0 on every channel when no joystick answers, so ask winmm.
 driver=joydrv32.dll
 if ! wine "$monitor" --probe-joystick >/dev/null 2>&1; then
   driver=joysim32.dll

@@ -42,6 +42,7 @@ g++
 googletest
 libbenchmark-dev
 libgtest-dev
+tmux
 unzip
 zip
 "

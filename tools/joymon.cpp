@@ -29,6 +29,8 @@
 #include "core/core_ops.h"
 #define JOYDRV_NO_IMPORT_LIBRARY  // the monitor loads the driver it is given
 #include "joydrv32.h"
+#include "joymon/console.h"
+#include "joymon/layout.h"
 #include "tool_support.h"
 
 namespace {
@@ -42,12 +44,10 @@ using StdDbl = double(JOYDRV_STDCALL*)(int32_t);
 using StdIntDbl = double(JOYDRV_STDCALL*)(int32_t, double);
 using CInt = int32_t(JOYDRV_CDECL*)(int32_t);
 
-constexpr int32_t kAnalogCount = joydrv::channel_count(joydrv::ChannelKind::AnalogIn);
-constexpr int32_t kButtonCount = joydrv::channel_count(joydrv::ChannelKind::Button);
-constexpr int32_t kRelayCount = joydrv::channel_count(joydrv::ChannelKind::Relay);
-static_assert(joydrv::channel_count(joydrv::ChannelKind::AnalogOut) == 1,
-              "the monitor shows and steps the one analog output, channel 0");
-static_assert(kRelayCount % 2 == 0, "the console shows the relays in two columns");
+using joymon::kAnalogCount;
+using joymon::kButtonCount;
+using joymon::kRelayCount;
+using joymon::Snapshot;
 constexpr DWORD kRefreshMs = 50;
 constexpr double kOutputStep = 1.0;
 
@@ -60,16 +60,6 @@ struct Driver {
   CInt read_output_int;  // the stdcall family has no integer read-back
   StdIntInt set_relay;
   StdIntDbl set_output;
-};
-
-// One reading of every channel, taken together for one refresh.
-struct Snapshot {
-  int32_t ea[kAnalogCount];
-  double ead[kAnalogCount];
-  int32_t eb[kButtonCount];
-  int32_t rsa;
-  double rsad;
-  int32_t rsb[kRelayCount];
 };
 
 // Looks up one export; reports it when the driver lacks it.
@@ -123,10 +113,90 @@ bool is_simulated(const char* title) {
 
 const char kSimulatedNote[] =
     "simulated joystick: no hardware, the readings are computed from the clock";
-// Returns the line that lists the keys.
-std::string keys_help() {
-  return format("keys: 0-%d switch a relay (sb)  + - step the analog output (sad)  q quit",
-                kRelayCount - 1);
+const char* const kSimulatedDriver = sizeof(void*) == 8 ? "joysim64.dll" : "joysim32.dll";
+
+// What winmm answers for joystick 0: JOYERR_NOERROR when it answers,
+// another code when not; `available` is false on a system without the
+// joystick functions.
+struct WinmmAnswer {
+  bool available;
+  MMRESULT code;
+};
+
+// Asks winmm itself whether joystick 0 answers.
+WinmmAnswer ask_winmm() {
+  HMODULE winmm = LoadLibraryA("winmm.dll");
+  using GetPosEx = MMRESULT(WINAPI*)(UINT, JOYINFOEX*);
+  const GetPosEx get = winmm ? tools::export_function<GetPosEx>(winmm, "joyGetPosEx") : nullptr;
+  WinmmAnswer answer = {false, 0};
+  if (get != nullptr) {
+    JOYINFOEX info = {};
+    info.dwSize = sizeof info;
+    info.dwFlags = JOY_RETURNALL;
+    answer = {true, get(JOYSTICKID1, &info)};
+  }
+  if (winmm != nullptr) FreeLibrary(winmm);
+  return answer;
+}
+
+// Asks winmm at most once a second, for the live table: the answer
+// changes only when a joystick is plugged in or out.
+struct WinmmCache {
+  bool asked = false;
+  DWORD at = 0;
+  WinmmAnswer answer = {false, 0};
+
+  WinmmAnswer ask() {
+    const DWORD now = GetTickCount();
+    if (!asked || now - at >= 1000) {
+      answer = ask_winmm();
+      at = now;
+      asked = true;
+    }
+    return answer;
+  }
+};
+
+// Says in words why winmm's joystick 0 does not answer, for the codes a
+// user meets.
+const char* winmm_words(MMRESULT code) {
+  switch (code) {
+    case JOYERR_PARMS: return "no such joystick";
+    case JOYERR_UNPLUGGED: return "unplugged";
+    case MMSYSERR_NODRIVER: return "no joystick driver";
+    default: return "not answering";
+  }
+}
+
+// Tells whether every input reads 0, as the driver reads them when no
+// joystick answers; a joystick at rest reads its axes near the middle and
+// its hat centred.
+bool all_inputs_zero(const Snapshot& s) {
+  for (int32_t ch = 0; ch < kAnalogCount; ++ch)
+    if (s.ea[ch] != 0 || s.ead[ch] != 0.0) return false;
+  for (int32_t ch = 0; ch < kButtonCount; ++ch)
+    if (s.eb[ch] != 0) return false;
+  return true;
+}
+
+// Returns the notes that explain a snapshot: a simulated joystick, or
+// every input at 0 with what winmm says of joystick 0 (asked through
+// `ask`, which may answer from a recent question).
+template <typename Ask>
+std::vector<std::string> notes_for(const Driver& d, const Snapshot& s, Ask ask) {
+  std::vector<std::string> notes;
+  if (is_simulated(d.title())) {
+    notes.push_back(kSimulatedNote);
+  } else if (all_inputs_zero(s)) {
+    const WinmmAnswer w = ask();
+    if (w.available && w.code != JOYERR_NOERROR)
+      notes.push_back(format("every reading is 0: joystick 0 does not answer winmm (%s, code %u)",
+                             winmm_words(w.code), w.code));
+    else
+      notes.push_back("every reading is 0: no joystick may be answering");
+    notes.push_back(format("for readings that move without a joystick: joymon %s", kSimulatedDriver));
+  }
+  return notes;
 }
 
 // Applies one key; returns false when the key asks to quit.
@@ -147,7 +217,7 @@ bool apply_key(const Driver& d, int key) {
 // Prints the full table once, for --once.
 void print_snapshot(const Driver& d, const Snapshot& s) {
   std::printf("%s\n%s\n", d.title(), d.detail());
-  if (is_simulated(d.title())) std::printf("%s\n", kSimulatedNote);
+  for (const std::string& note : notes_for(d, s, ask_winmm)) std::printf("%s\n", note.c_str());
   std::printf("\nanalog inputs\n");
   for (int32_t ch = 0; ch < kAnalogCount; ++ch)
     std::printf("  %d  %-14s %8d %18.8f\n", ch, d.analog_name(ch), s.ea[ch], s.ead[ch]);
@@ -176,129 +246,50 @@ void print_line(const Driver& d, const Snapshot& s) {
 
 // --- the live console table ------------------------------------------------
 
-// A part of a line drawn in its own colours, as a pressed button.
-struct Span {
-  size_t from, length;
-  WORD attributes;
-};
-
-struct ScreenLine {
-  std::string text;
-  WORD attributes;
-  std::vector<Span> spans;
-};
-
-// Splits a text into lines of at most width characters, at blanks where
-// it can.
-std::vector<std::string> wrap(const std::string& text, size_t width) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (text.size() - start > width) {
-    size_t cut = text.rfind(' ', start + width);
-    if (cut == std::string::npos || cut <= start) cut = start + width;
-    lines.push_back(text.substr(start, cut - start));
-    start = cut < text.size() && text[cut] == ' ' ? cut + 1 : cut;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
+// Builds what one refresh of the live table shows.
+joymon::View make_view(const Driver& d, const Snapshot& s, const std::vector<std::string>& notes) {
+  joymon::View v;
+  v.title = d.title();
+  v.path = d.path;
+  v.detail = d.detail();
+  v.notes = notes;
+  for (int32_t ch = 0; ch < kAnalogCount; ++ch) v.analog_names[ch] = d.analog_name(ch);
+  for (int32_t ch = 0; ch < kButtonCount; ++ch) v.button_names[ch] = d.button_name(ch);
+  v.output_name = d.output_name(0);
+  for (int32_t ch = 0; ch < kRelayCount; ++ch) v.relay_names[ch] = d.relay_name(ch);
+  v.s = s;
+  return v;
 }
 
-// Columns of the two blocks when they stand side by side.
-constexpr size_t kRightColumn = 50;
-constexpr size_t kSideBySideWidth = 72;
-
-// Lays out the table for a console of the given width: the analog inputs
-// and output on the left, the buttons on the right (below them on a
-// narrow console), the relays and the keys underneath.
-std::vector<ScreenLine> layout(const Driver& d, const Snapshot& s, size_t width,
-                               WORD normal) {
-  const WORD bright = normal | FOREGROUND_INTENSITY;
-  const WORD lit = FOREGROUND_GREEN | FOREGROUND_INTENSITY | (normal & 0xF0);
-  const WORD warn = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY |
-                    (normal & 0xF0);
-  std::vector<ScreenLine> out;
-  auto add = [&out](std::string text, WORD attributes) {
-    out.push_back({std::move(text), attributes, {}});
-  };
-  add(format("joymon - %s", d.title()), bright);
-  for (const std::string& l : wrap(d.path, width)) add(l, normal);
-  for (const std::string& l : wrap(d.detail(), width)) add(l, normal);
-  if (is_simulated(d.title()))
-    for (const std::string& l : wrap(kSimulatedNote, width)) add(l, warn);
-  add("", normal);
-
-  std::vector<ScreenLine> left, right;
-  left.push_back({format("analog inputs %17s %16s", "ea", "ead"), bright, {}});
-  for (int32_t ch = 0; ch < kAnalogCount; ++ch)
-    left.push_back({format("  %d  %-14s %11d %16.8f", ch, d.analog_name(ch), s.ea[ch],
-                           s.ead[ch]), normal, {}});
-  left.push_back({"", normal, {}});
-  left.push_back({format("analog output %17s %16s", "rsa", "rsad"), bright, {}});
-  left.push_back({format("  0  %-14s %11d %16.8f", d.output_name(0), s.rsa, s.rsad),
-                  normal, {}});
-  right.push_back({"buttons          eb", bright, {}});
-  for (int32_t ch = 0; ch < kButtonCount; ++ch) {
-    ScreenLine l = {format("  %d  %-10s  [%c]", ch, d.button_name(ch), s.eb[ch] ? '#' : ' '),
-                    normal, {}};
-    if (s.eb[ch]) l.spans.push_back({l.text.size() - 3, 3, lit});
-    right.push_back(l);
-  }
-  if (width >= kSideBySideWidth) {
-    for (size_t row = 0; row < left.size() || row < right.size(); ++row) {
-      ScreenLine l = row < left.size() ? left[row] : ScreenLine{"", normal, {}};
-      if (row < right.size()) {
-        const ScreenLine& r = right[row];
-        l.text.resize(kRightColumn, ' ');
-        // The right block keeps its own colours.
-        l.spans.push_back({kRightColumn, r.text.size(), r.attributes});
-        for (const Span& sp : r.spans)
-          l.spans.push_back({kRightColumn + sp.from, sp.length, sp.attributes});
-        l.text += r.text;
-      }
-      out.push_back(l);
-    }
-  } else {
-    out.insert(out.end(), left.begin(), left.end());
-    out.push_back({"", normal, {}});
-    out.insert(out.end(), right.begin(), right.end());
-  }
-
-  add("", normal);
-  add("relays                 rsb", bright);
-  for (int32_t row = 0; row < kRelayCount / 2; ++row) {
-    ScreenLine l = {"", normal, {}};
-    for (int32_t ch : {row, row + kRelayCount / 2}) {
-      const std::string cell = format("  %d  %-10s  ", ch, d.relay_name(ch));
-      l.text += cell;
-      if (s.rsb[ch]) l.spans.push_back({l.text.size(), 2, lit});
-      l.text += s.rsb[ch] ? "on      " : "off     ";
-    }
-    out.push_back(l);
-  }
-  add("", normal);
-  for (const std::string& l : wrap(keys_help(), width)) add(l, normal);
-  return out;
+// Draws one frame of the live table for the console's present size.
+void draw_live(joymon::LiveConsole* c, const Driver& d, WinmmCache* winmm) {
+  const Snapshot s = take_snapshot(d);
+  const joymon::Size size = joymon::live_size(c);
+  const auto ask = [winmm] { return winmm->ask(); };
+  joymon::draw_frame(c, joymon::layout(make_view(d, s, notes_for(d, s, ask)), size.width,
+                                       size.height), size);
 }
 
-// Draws the lines at the top of the console window in one write, each
-// padded to the width so that nothing of the previous frame stays.
-void draw(HANDLE out, const std::vector<ScreenLine>& lines, SHORT width, SHORT top) {
-  std::vector<CHAR_INFO> cells(static_cast<size_t>(width) * lines.size());
-  for (size_t row = 0; row < lines.size(); ++row) {
-    const ScreenLine& line = lines[row];
-    for (SHORT col = 0; col < width; ++col) {
-      CHAR_INFO& c = cells[row * width + col];
-      const size_t at = static_cast<size_t>(col);
-      c.Char.AsciiChar = at < line.text.size() ? line.text[at] : ' ';
-      c.Attributes = line.attributes;
-      for (const Span& sp : line.spans)
-        if (at >= sp.from && at < sp.from + sp.length) c.Attributes = sp.attributes;
+// Runs the live table until q or Esc (exit code 0) or Ctrl+C (130), or for
+// count refreshes; leaves the cursor on a fresh line below the table.
+int run_console(const Driver& d, HANDLE out, HANDLE in, long count) {
+  joymon::LiveConsole console;
+  joymon::begin_live(&console, out, in);
+  WinmmCache winmm;
+  int rc = 0;
+  bool running = true;
+  for (long n = 0; running && (count < 0 || n < count); ++n) {
+    draw_live(&console, d, &winmm);
+    for (const joymon::Key& key : joymon::read_keys(&console, kRefreshMs)) {
+      if (key.kind == joymon::KeyKind::Interrupt) rc = 130;
+      running = running && key.kind == joymon::KeyKind::Char && apply_key(d, key.ch);
+      if (!running) break;
     }
   }
-  const COORD size = {width, static_cast<SHORT>(lines.size())};
-  SMALL_RECT region = {0, top, static_cast<SHORT>(width - 1),
-                       static_cast<SHORT>(top + lines.size() - 1)};
-  WriteConsoleOutputA(out, cells.data(), size, COORD{0, 0}, &region);
+  // The last frame shows what the last keys did.
+  draw_live(&console, d, &winmm);
+  joymon::end_live(&console);
+  return rc;
 }
 
 // Reads the keys pressed on a console since the last call and applies
@@ -312,6 +303,7 @@ bool poll_console_keys(const Driver& d, HANDLE in) {
     if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
     const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
     int key = static_cast<unsigned char>(k.uChar.AsciiChar);
+    if (k.wVirtualKeyCode == VK_ESCAPE) key = 27;  // Wine's console gives Esc no character
     if (k.wVirtualKeyCode == VK_UP) key = '+';
     if (k.wVirtualKeyCode == VK_DOWN) key = '-';
     if (!apply_key(d, key)) return false;
@@ -333,47 +325,6 @@ void pause_for_keys(HANDLE in, bool console_input) {
 // stored.
 bool is_console_input(HANDLE in, DWORD* mode) {
   return in != INVALID_HANDLE_VALUE && in != nullptr && GetConsoleMode(in, mode);
-}
-
-// Runs the live table until q; returns the exit code.
-int run_console(const Driver& d, HANDLE out, HANDLE in, long count) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  GetConsoleScreenBufferInfo(out, &info);
-  const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
-  const SHORT top = info.srWindow.Top;
-  CONSOLE_CURSOR_INFO cursor, hidden;
-  GetConsoleCursorInfo(out, &cursor);
-  hidden = cursor;
-  hidden.bVisible = FALSE;
-  SetConsoleCursorInfo(out, &hidden);
-  // Keys arrive one by one, unechoed; Ctrl+C arrives as a key and quits.
-  DWORD in_mode = 0;
-  const bool has_input = is_console_input(in, &in_mode);
-  if (has_input) SetConsoleMode(in, 0);
-
-  // Clear the window once; each frame then overwrites its own lines.
-  DWORD written;
-  FillConsoleOutputCharacterA(out, ' ', static_cast<DWORD>(width) *
-                              (info.srWindow.Bottom - top + 1), COORD{0, top}, &written);
-  size_t drawn = 0;
-  bool running = true;
-  for (long n = 0; running && (count < 0 || n < count); ++n) {
-    const std::vector<ScreenLine> lines =
-        layout(d, take_snapshot(d), static_cast<size_t>(width), info.wAttributes);
-    draw(out, lines, width, top);
-    drawn = lines.size();
-    pause_for_keys(in, has_input);
-    if (has_input) running = poll_console_keys(d, in);
-  }
-  // The last frame shows what the last keys did.
-  const std::vector<ScreenLine> last =
-      layout(d, take_snapshot(d), static_cast<size_t>(width), info.wAttributes);
-  draw(out, last, width, top);
-  drawn = last.size();
-  if (has_input) SetConsoleMode(in, in_mode);
-  SetConsoleCursorInfo(out, &cursor);
-  SetConsoleCursorPosition(out, COORD{0, static_cast<SHORT>(top + drawn)});
-  return 0;
 }
 
 // --- the line mode ---------------------------------------------------------
@@ -437,24 +388,18 @@ int run_lines(const Driver& d, long count) {
 }
 
 // Asks winmm itself whether joystick 0 answers; the driver cannot tell,
-// since it reports a missing joystick as a joystick at rest.
+// since it reads 0 on every channel when no joystick answers.
 int probe_joystick() {
-  HMODULE winmm = LoadLibraryA("winmm.dll");
-  using GetPosEx = MMRESULT(WINAPI*)(UINT, JOYINFOEX*);
-  const GetPosEx get = winmm ? tools::export_function<GetPosEx>(winmm, "joyGetPosEx") : nullptr;
-  if (get == nullptr) {
+  const WinmmAnswer w = ask_winmm();
+  if (!w.available) {
     std::printf("joymon: no joystick functions on this system\n");
     return 1;
   }
-  JOYINFOEX info = {};
-  info.dwSize = sizeof info;
-  info.dwFlags = JOY_RETURNALL;
-  const MMRESULT r = get(JOYSTICKID1, &info);
-  if (r == JOYERR_NOERROR) {
+  if (w.code == JOYERR_NOERROR) {
     std::printf("joymon: joystick 0 answers\n");
     return 0;
   }
-  std::printf("joymon: joystick 0 does not answer (code %u)\n", r);
+  std::printf("joymon: joystick 0 does not answer (code %u)\n", w.code);
   return 1;
 }
 
@@ -529,7 +474,7 @@ void print_help() {
       "Exit codes: 0 done, or with --probe-joystick joystick 0 answers;\n"
       "1 joystick 0 does not answer; 2 bad arguments, or the driver did not\n"
       "load or is not a driver of this interface.\n",
-      kDefaultDriver, keys_help().c_str());
+      kDefaultDriver, joymon::keys_help().c_str());
 }
 
 // Loads the driver the options name (a path as the user means it, or the

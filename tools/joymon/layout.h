@@ -1,0 +1,81 @@
+// The screen of joymon's live table as data: what one refresh shows, and
+// its layout into lines that fit a console of a given size. No console
+// calls here; the console draws the lines it is given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/core_ops.h"
+
+namespace joymon {
+
+constexpr int32_t kAnalogCount = joydrv::channel_count(joydrv::ChannelKind::AnalogIn);
+constexpr int32_t kButtonCount = joydrv::channel_count(joydrv::ChannelKind::Button);
+constexpr int32_t kRelayCount = joydrv::channel_count(joydrv::ChannelKind::Relay);
+// The hat is the last analog input; the others are axes.
+constexpr int32_t kHatChannel = kAnalogCount - 1;
+static_assert(joydrv::channel_count(joydrv::ChannelKind::AnalogOut) == 1,
+              "the monitor shows and steps the one analog output, channel 0");
+static_assert(kRelayCount % 2 == 0, "the full table shows the relays in two columns");
+
+// One reading of every channel, taken together for one refresh.
+struct Snapshot {
+  int32_t ea[kAnalogCount];
+  double ead[kAnalogCount];
+  int32_t eb[kButtonCount];
+  int32_t rsa;
+  double rsad;
+  int32_t rsb[kRelayCount];
+};
+
+// Everything one refresh shows: the driver's texts and channel names, the
+// readings, and the notes that explain them (a simulated joystick, a
+// joystick that does not answer).
+struct View {
+  std::string title, path, detail;  // path: the module loaded
+  std::vector<std::string> notes;
+  std::string analog_names[kAnalogCount], button_names[kButtonCount], output_name,
+      relay_names[kRelayCount];
+  Snapshot s;
+};
+
+// How a part of the screen is shown; the console maps each to its colours.
+enum class Tone : uint8_t { Normal, Heading, Lit, Warn };
+
+// A part of a line in a tone of its own, as a pressed button.
+struct Span {
+  size_t from, length;
+  Tone tone;
+};
+
+struct ScreenLine {
+  std::string text;
+  Tone tone;
+  std::vector<Span> spans;
+};
+
+// The smallest console that shows the full table of a view.
+struct Size {
+  size_t width, height;
+};
+
+// Lays a view out for a console of width x height characters: the full
+// table when it fits, else a compact one, whose last line says what it
+// leaves out. Every line fits the width, and the lines leave the last row
+// free, so the cursor can stand below them.
+std::vector<ScreenLine> layout(const View& v, size_t width, size_t height);
+
+// Returns the console size from which layout shows the full table.
+Size full_size(const View& v);
+
+// Returns the help line of the keys, as the full table shows it.
+std::string keys_help();
+
+// Describes a reading of the hat (field / 256) as a direction and its
+// angle in degrees, or "centred".
+std::string hat_direction(double ead);
+
+}  // namespace joymon
