@@ -126,7 +126,7 @@ function(joydrv_user_tools probe simulated)
   # What every tool does with a driver: loading it and saying why it did
   # not load, looking its exports up, formatting its output.
   add_library(tool_support STATIC tools/common/tool_support.cpp)
-  target_include_directories(tool_support PUBLIC tools/common)
+  target_include_directories(tool_support PUBLIC tools/common PRIVATE ${JOYDRV_INCLUDES})
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
   add_executable(joymon tools/joymon.cpp)
@@ -152,6 +152,25 @@ function(joydrv_user_tools probe simulated)
   target_link_options(joycheck PRIVATE ${JOYDRV_STATIC_LINK} -s)
   joydrv_version_resource(joycheck joycheck.exe VFT_APP
     "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
+
+  # The panel: a window over a driver, with its icon, manifest and version.
+  add_executable(joypanel tools/joypanel/main.cpp tools/joypanel/panel_driver.cpp
+    tools/joypanel/view.cpp)
+  target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
+  target_compile_options(joypanel PRIVATE ${JOYDRV_WARNINGS})
+  target_link_libraries(joypanel PRIVATE tool_support comctl32 comdlg32 gdi32 user32)
+  target_link_options(joypanel PRIVATE ${JOYDRV_STATIC_LINK} -s -mwindows)
+  set(panel_res ${JOYDRV_GEN_DIR}/joypanel_res.o)
+  add_custom_command(OUTPUT ${panel_res}
+    COMMAND ${CMAKE_RC_COMPILER} -I${CMAKE_SOURCE_DIR}/tools/joypanel
+      -i ${CMAKE_SOURCE_DIR}/tools/joypanel/joypanel.rc -O coff -o ${panel_res}
+    DEPENDS tools/joypanel/joypanel.rc tools/joypanel/joypanel.ico
+      tools/joypanel/joypanel.manifest
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tools/joypanel
+    VERBATIM)
+  target_sources(joypanel PRIVATE ${panel_res})
+  joydrv_version_resource(joypanel joypanel.exe VFT_APP
+    "\"window over the channels of a ${JOYDRV_DRIVER} driver\"")
 
   foreach(driver ${JOYDRV_DRIVER} ${simulated})
     joydrv_wine_test(NAME joycheck_${driver} PLAIN COMMAND joycheck ${driver}.dll

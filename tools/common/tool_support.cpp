@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "exports/export_info.h"
+
 namespace tools {
 
 std::string format(const char* fmt, ...) {
@@ -60,6 +62,18 @@ HMODULE load_driver(const char* tool, const char* path) {
 
 const void* export_address(HMODULE module, const char* name) {
   return reinterpret_cast<const void*>(GetProcAddress(module, name));
+}
+
+std::string missing_exports(HMODULE module) {
+  int missing = 0;
+  const char* first = nullptr;
+  for (const joydrv::ExportInfo& e : joydrv::kExports) {
+    if (export_address(module, e.name) != nullptr) continue;
+    if (missing++ == 0) first = e.name;
+  }
+  if (missing == 0) return std::string();
+  return format("not a driver of this interface: %d of the %d exports missing (first: %s)",
+                missing, joydrv::kExportCount, first);
 }
 
 }  // namespace tools

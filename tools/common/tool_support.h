@@ -26,4 +26,9 @@ F export_function(HMODULE module, const char* name) {
   return reinterpret_cast<F>(const_cast<void*>(export_address(module, name)));
 }
 
+// Returns why the module is not a driver of this interface ("not a driver
+// of this interface: N of the 111 exports missing (first: NAME)"), or the
+// empty text when it exports every name of the interface.
+std::string missing_exports(HMODULE module);
+
 }  // namespace tools
