@@ -172,6 +172,29 @@ function(joydrv_user_tools probe simulated)
   joydrv_version_resource(joypanel joypanel.exe VFT_APP
     "\"window over the channels of a ${JOYDRV_DRIVER} driver\"")
 
+  # The panel in a display of its own: what it shows for known readings,
+  # its controls, a refused DLL and its exit (tests/panel/panel_test.sh),
+  # and the switch to the simulated driver when no joystick answers. The
+  # readings test leaves the window's picture in joypanel.png.
+  find_program(JOYDRV_XVFB Xvfb)
+  find_program(JOYDRV_XDOTOOL xdotool)
+  find_program(JOYDRV_XWD xwd)
+  # Debian's own name first: a convert elsewhere on the PATH may not be ImageMagick's.
+  find_program(JOYDRV_CONVERT NAMES convert-im6.q16 convert)
+  foreach(mode readings no_joystick)
+    if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT)
+      set(command env PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
+        DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=${simulated}.dll
+        WORK=${CMAKE_BINARY_DIR}/panel_test/${mode} CONVERT=${JOYDRV_CONVERT}
+        SHOT=${CMAKE_BINARY_DIR}/joypanel.png
+        sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh ${mode})
+    else()
+      set(command sh -c "echo 'the panel tests need Xvfb, xdotool, xwd and ImageMagick: \
+run scripts/setup-debian.sh, then configure again' >&2; exit 1")
+    endif()
+    joydrv_wine_test(NAME joypanel_${mode} COMMAND ${command} TIMEOUT 300)
+  endforeach()
+
   foreach(driver ${JOYDRV_DRIVER} ${simulated})
     joydrv_wine_test(NAME joycheck_${driver} PLAIN COMMAND joycheck ${driver}.dll
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -5,7 +5,8 @@
 # Wine runs programs of either size). Without an argument, or with "test",
 # it adds what the tests take: GoogleTest (native package and the source the
 # cross builds compile), Clang with its sanitizer and fuzzer runtime, and
-# Google Benchmark.
+# Google Benchmark, and for the window tests of the panel Xvfb, xdotool,
+# xwd (x11-apps) and ImageMagick.
 # Safe to run again; it only asks apt for packages that are missing.
 set -eu
 
@@ -35,9 +36,13 @@ TEST_PACKAGES="
 clang
 g++
 googletest
+imagemagick
 libbenchmark-dev
 libgtest-dev
 unzip
+x11-apps
+xdotool
+xvfb
 zip
 "
 

@@ -173,7 +173,7 @@ void update_notice(App* a) {
     a->texts.notice = "No joystick answers: the readings stay at rest.";
     offer = true;
   } else {
-    a->texts.notice.clear();
+    a->texts.notice = "Joystick 0 answers.";
   }
   ShowWindow(a->simulated, offer ? SW_SHOWNA : SW_HIDE);
 }
@@ -218,7 +218,12 @@ void write_dump(App* a) {
     d += format("place lamp %d: ", ch) + screen_place(a->window, l.lamp[ch]) + "\n";
   for (int ch = 0; ch < kRelayCount; ++ch)
     d += format("place relay %d: ", ch) + screen_place(a->window, l.relay[ch]) + "\n";
+  d += "place spin: " + screen_place(a->window, l.output_spin) + "\n";
   d += "place simulated button: " + screen_place(a->window, l.sim_button) + "\n";
+  RECT frame;
+  GetWindowRect(a->window, &frame);
+  d += format("place window: %ld %ld %ld %ld\n", frame.left, frame.top, frame.right - frame.left,
+              frame.bottom - frame.top);
   if (d == a->last_dump) return;
   const std::string temporary = a->dump_path + ".new";
   FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -343,11 +348,14 @@ void toggle_relay(App* a, int ch) {
   refresh(a);
 }
 
-// Writes the analog output's double memory.
+// Writes the analog output's double memory and shows the read-back in its
+// box, even while the box has the focus.
 void set_output(App* a, double value) {
   if (!a->loaded) return;
   a->driver.set_output(0, value);
   refresh(a);
+  SetWindowTextA(a->output_edit, exact(a->snapshot.rsad).c_str());
+  write_dump(a);
 }
 
 // Writes the number typed in the analog output's box; a text that is not a
@@ -356,8 +364,10 @@ void apply_typed_output(App* a) {
   const std::string typed = control_text(a->output_edit);
   char* end = nullptr;
   const double value = std::strtod(typed.c_str(), &end);
-  if (!typed.empty() && end != nullptr && *end == '\0') set_output(a, value);
-  SetWindowTextA(a->output_edit, a->loaded ? exact(a->snapshot.rsad).c_str() : "");
+  if (!typed.empty() && end != nullptr && *end == '\0')
+    set_output(a, value);
+  else
+    SetWindowTextA(a->output_edit, a->loaded ? exact(a->snapshot.rsad).c_str() : "");
   SendMessageA(a->output_edit, EM_SETSEL, 0, -1);
 }
 
@@ -551,6 +561,9 @@ int main(int argc, char** argv) {
                                  CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr,
                                  make_menu(), instance, &app);
   if (w == nullptr) return 1;
+  // The system's winmm is loaded first, so that the driver binds to the one
+  // the panel asks whether a joystick answers.
+  app.joystick = joystick_answers();
   open(&app, path);
   ShowWindow(w, SW_SHOWDEFAULT);
   SetFocus(app.focus);
