@@ -172,6 +172,11 @@ function(joydrv_user_tools probe simulated)
   joydrv_version_resource(joypanel joypanel.exe VFT_APP
     "\"window over the channels of a ${JOYDRV_DRIVER} driver\"")
 
+  add_test(NAME joypanel_imports
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:joypanel>
+      "-DALLOWED=KERNEL32.dll;msvcrt.dll;USER32.dll;GDI32.dll;COMCTL32.dll;COMDLG32.dll"
+      -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
+
   # The panel in a display of its own: what it shows for known readings,
   # its controls, a refused DLL and its exit (tests/panel/panel_test.sh),
   # and the switch to the simulated driver when no joystick answers. The

@@ -234,8 +234,34 @@ void write_dump(App* a) {
     a->last_dump = d;
 }
 
-// Reads the driver, updates texts and controls, and repaints the gauges
-// when anything changed.
+// Marks for repainting the parts of the window whose reading or text
+// changed since the last refresh, so that a frame redraws only those.
+void invalidate_changes(App* a, const Snapshot& old, const Texts& before) {
+  const Layout& l = a->layout;
+  const Snapshot& now = a->snapshot;
+  const Texts& t = a->texts;
+  auto mark = [a](bool changed, RECT r) {
+    if (!changed) return;
+    InflateRect(&r, 2, 2);  // the frames around the gauges
+    InvalidateRect(a->window, &r, FALSE);
+  };
+  auto moved = [&](int ch) { return old.ead[ch] != now.ead[ch] || before.analog[ch] != t.analog[ch]; };
+  mark(before.notice != t.notice, l.notice);
+  mark(moved(0) || moved(1), l.plot);
+  mark(moved(0), l.x_text);
+  mark(moved(1), l.y_text);
+  for (int b = 0; b < kBarCount; ++b) {
+    mark(moved(2 + b), l.bar[b]);
+    mark(moved(2 + b), l.bar_text[b]);
+  }
+  mark(moved(kHatChannel), l.compass);
+  mark(moved(kHatChannel), l.hat_text);
+  for (int ch = 0; ch < kButtonCount; ++ch) mark(old.eb[ch] != now.eb[ch], l.lamp[ch]);
+  mark(before.output != t.output, l.output_text);
+  mark(before.status != t.status, l.status);
+}
+
+// Reads the driver, updates texts and controls, and repaints what changed.
 void refresh(App* a) {
   if (--a->ticks_to_probe <= 0) {
     a->joystick = joystick_answers();
@@ -257,10 +283,7 @@ void refresh(App* a) {
   update_notice(a);
   a->texts.status = format("refreshed %.0f times a second   keys: Tab, Space, Ctrl+O", a->rate);
   show_outputs(a);
-  const bool changed = std::memcmp(&old, &a->snapshot, sizeof old) != 0 ||
-      before.notice != a->texts.notice || before.status != a->texts.status ||
-      before.output != a->texts.output;
-  if (changed) InvalidateRect(a->window, nullptr, FALSE);
+  invalidate_changes(a, old, before);
   write_dump(a);
 }
 
@@ -372,6 +395,9 @@ void apply_typed_output(App* a) {
 }
 
 void paint(App* a) {
+  // The frame is drawn only where the window needs it.
+  const HRGN update = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(a->window, update, FALSE);
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(a->window, &ps);
   RECT client;
@@ -385,6 +411,8 @@ void paint(App* a) {
   }
   const HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ old = SelectObject(memory, a->buffer);
+  SelectClipRgn(memory, update);
+  DeleteObject(update);
   paint_view(memory, a->layout, a->texts, a->loaded ? &a->snapshot : nullptr, a->font, a->bold,
              a->loaded && !a->joystick && !is_simulated(a->driver));
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);

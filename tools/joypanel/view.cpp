@@ -25,7 +25,15 @@ int position(double ead, int n) {
   return static_cast<int>(std::lround(f * (n - 1)));
 }
 
+// Tells whether any of the rectangle, with its frame, lies in the part
+// being repainted; the rest is left as the last frame drew it.
+bool visible(HDC dc, const RECT& r) {
+  const RECT framed = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+  return RectVisible(dc, &framed) != FALSE;
+}
+
 void text(HDC dc, const std::string& s, RECT r, UINT flags) {
+  if (!visible(dc, r)) return;
   DrawTextA(dc, s.c_str(), static_cast<int>(s.size()), &r,
             flags | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
 }
@@ -53,6 +61,7 @@ void ellipse(HDC dc, const RECT& r, COLORREF inside, COLORREF edge) {
 // Draws the X/Y square: a grid, and the crosshair where the readings put it.
 void draw_plot(HDC dc, const Layout& l, const Snapshot* s) {
   const RECT& p = l.plot;
+  if (!visible(dc, p)) return;
   fill(dc, p, RGB(0xFF, 0xFF, 0xFF));
   frame(dc, p, RGB(0x80, 0x80, 0x80));
   const int w = width_of(p), h = height_of(p);
@@ -73,6 +82,7 @@ void draw_plot(HDC dc, const Layout& l, const Snapshot* s) {
 
 // Draws one bar filled from the left as far as the reading goes.
 void draw_bar(HDC dc, const RECT& bar, const double* ead) {
+  if (!visible(dc, bar)) return;
   fill(dc, bar, RGB(0xFF, 0xFF, 0xFF));
   frame(dc, bar, RGB(0x80, 0x80, 0x80));
   if (ead == nullptr) return;
@@ -84,6 +94,7 @@ void draw_bar(HDC dc, const RECT& bar, const double* ead) {
 // direction, or a dot in the centre when the hat is centred.
 void draw_compass(HDC dc, const Layout& l, const Snapshot* s) {
   const RECT& c = l.compass;
+  if (!visible(dc, c)) return;
   ellipse(dc, c, RGB(0xFF, 0xFF, 0xFF), RGB(0x80, 0x80, 0x80));
   const int cx = (c.left + c.right) / 2, cy = (c.top + c.bottom) / 2;
   const int radius = width_of(c) / 2;
@@ -222,7 +233,7 @@ void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFON
   SelectObject(dc, font);
   text(dc, t.detail, l.detail, DT_LEFT | DT_END_ELLIPSIS);
   text(dc, "driver: " + t.path, l.path, DT_LEFT | DT_PATH_ELLIPSIS);
-  if (!t.notice.empty()) {
+  if (!t.notice.empty() && visible(dc, l.notice)) {
     fill(dc, l.notice, warn_notice ? RGB(0xFF, 0xE8, 0x90) : RGB(0xD8, 0xE8, 0xFF));
     RECT words = l.notice;
     words.left += MulDiv(6, l.dpi, 96);
@@ -245,11 +256,12 @@ void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFON
   draw_compass(dc, l, s);
   RECT hat = l.hat_text;
   const std::string& hat_line = t.analog[kHatChannel];
-  DrawTextA(dc, hat_line.c_str(), static_cast<int>(hat_line.size()), &hat,
-            DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+  if (visible(dc, hat))
+    DrawTextA(dc, hat_line.c_str(), static_cast<int>(hat_line.size()), &hat,
+              DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
   for (int ch = 0; ch < kButtonCount; ++ch) {
     const bool on = s != nullptr && s->eb[ch] == 1;
-    ellipse(dc, l.lamp[ch], on ? kLampOn : kLampOff, RGB(0x30, 0x30, 0x30));
+    if (visible(dc, l.lamp[ch])) ellipse(dc, l.lamp[ch], on ? kLampOn : kLampOff, RGB(0x30, 0x30, 0x30));
     text(dc, t.button[ch], l.lamp_text[ch], DT_LEFT | DT_END_ELLIPSIS);
   }
   text(dc, t.relay_label, l.relay_label, DT_LEFT | DT_END_ELLIPSIS);

@@ -54,8 +54,9 @@ std::string exact(double value);
 // Returns the hat's direction in words: "centred" or "N degrees".
 std::string hat_words(double ead);
 
-// Draws the window's background, texts and gauges into a DC. Without a
-// snapshot the gauges are drawn empty.
+// Draws the window's background, texts and gauges into a DC, the parts
+// that lie in its clip region only. Without a snapshot the gauges are drawn
+// empty.
 void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFONT font,
                 HFONT bold, bool warn_notice);
 
