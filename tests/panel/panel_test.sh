@@ -232,7 +232,8 @@ readings)
   echo "panel_test $mode: crosshair, bars, compass and lamps where the readings put them"
 
   # A click on relay A switches it; Tab moves to relay B and Space switches
-  # that; a click on the spin's upper half steps the analog output by 1.
+  # that; a click on the spin's upper half steps the analog output by 1
+  # (stdsad; the box shows stdrsad, crsa's memory stays 0).
   set -- $(centre "relay 0")
   xdotool mousemove "$1" "$2" click 1
   wait_for '^relay: relais A: on \(pressed\)$' '^relay: relais B: off$'
@@ -241,6 +242,14 @@ readings)
   set -- $(place spin)
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 4)) click 1
   wait_for '^output: SA fictive \(sad\): 1; rsad 1   rsa 0$'
+  # The click left the focus in the output's box: Up steps it, and a
+  # number typed there is written by Enter.
+  xdotool key Up
+  wait_for '^output: SA fictive \(sad\): 2; rsad 2   rsa 0$'
+  xdotool key Home shift+End
+  xdotool type --delay 20 -- '-0.5'
+  xdotool key Return
+  wait_for '^output: SA fictive \(sad\): -0\.5; rsad -0\.5   rsa 0$'
   echo "panel_test $mode: relays switched by click and by Tab, Space; output stepped"
   if [ -n "${SHOT:-}" ]; then
     sleep 0.2  # the next refresh paints the read-back

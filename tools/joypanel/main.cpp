@@ -16,6 +16,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -584,6 +585,12 @@ int main(int argc, char** argv) {
   ReleaseDC(nullptr, screen);
   RECT r = {0, 0, MulDiv(760, dpi, 96), MulDiv(540, dpi, 96)};
   AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_ACCEPTFILES);
+  // On a small screen the window starts no larger than the work area.
+  RECT work;
+  if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+    r.right = r.left + std::min(r.right - r.left, work.right - work.left);
+    r.bottom = r.top + std::min(r.bottom - r.top, work.bottom - work.top);
+  }
   const HWND w = CreateWindowExA(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, "joypanel",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                  CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr,
