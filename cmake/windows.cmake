@@ -180,15 +180,29 @@ function(joydrv_user_tools probe simulated)
   # The panel in a display of its own: what it shows for known readings,
   # its controls, a refused DLL and its exit (tests/panel/panel_test.sh),
   # and the switch to the simulated driver when no joystick answers. The
-  # readings test leaves the window's picture in joypanel.png.
+  # readings test leaves the window's picture in joypanel.png. Wine binds a
+  # prefix's desktop to the display of the program that starts its session,
+  # so the panel has a prefix of its own, where its tests run one at a time
+  # and each session ends with its test.
   find_program(JOYDRV_XVFB Xvfb)
   find_program(JOYDRV_XDOTOOL xdotool)
   find_program(JOYDRV_XWD xwd)
   # Debian's own name first: a convert elsewhere on the PATH may not be ImageMagick's.
   find_program(JOYDRV_CONVERT NAMES convert-im6.q16 convert)
+  set(panel_prefix ${CMAKE_BINARY_DIR}/panel_wineprefix)
+  add_test(NAME joypanel_prefix COMMAND sh -c "wineboot --init && wine reg add \
+'HKCU\\Software\\Wine\\AppDefaults\\joypanel.exe\\X11 Driver' /v Managed /d N /f \
+&& wineserver -w")
+  # Without a window manager Wine waits for one to withdraw each window it
+  # manages; the panel's windows are left unmanaged so that closing is as
+  # quick as on a desktop.
+  set_tests_properties(joypanel_prefix PROPERTIES
+    ENVIRONMENT "WINEPREFIX=${panel_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=${JOYDRV_WINE_OVERRIDES}"
+    FIXTURES_SETUP panel_wine TIMEOUT 300 RESOURCE_LOCK joypanel_desktop)
   foreach(mode readings no_joystick)
     if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT)
-      set(command env PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
+      set(command env WINEPREFIX=${panel_prefix}
+        PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
         DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=${simulated}.dll
         WORK=${CMAKE_BINARY_DIR}/panel_test/${mode} CONVERT=${JOYDRV_CONVERT}
         SHOT=${CMAKE_BINARY_DIR}/joypanel.png
@@ -197,7 +211,8 @@ function(joydrv_user_tools probe simulated)
       set(command sh -c "echo 'the panel tests need Xvfb, xdotool, xwd and ImageMagick: \
 run scripts/setup-debian.sh, then configure again' >&2; exit 1")
     endif()
-    joydrv_wine_test(NAME joypanel_${mode} COMMAND ${command} TIMEOUT 300)
+    joydrv_wine_test(NAME joypanel_${mode} COMMAND ${command} TIMEOUT 300
+      PROPERTIES FIXTURES_REQUIRED "wine;panel_wine" RESOURCE_LOCK joypanel_desktop)
   endforeach()
 
   foreach(driver ${JOYDRV_DRIVER} ${simulated})

@@ -19,7 +19,8 @@
 # Environment: PANEL (joypanel.exe), FAKE_WINMM (the stand-in winmm.dll),
 # DRIVER (the driver, a Unix path), SIMULATED (the simulated driver's file
 # name), WORK (a folder of its own), CONVERT (ImageMagick's convert), and
-# Wine's (WINEPREFIX, WINEDLLOVERRIDES with winmm=n).
+# Wine's (WINEPREFIX, a prefix no other program uses meanwhile, in which
+# the panel's windows are unmanaged; WINEDLLOVERRIDES with winmm=n).
 set -eu
 
 mode="$1"
@@ -47,6 +48,7 @@ xvfb_pid=""
 panel_pid=""
 cleanup() {
   if [ -n "$panel_pid" ]; then kill "$panel_pid" 2>/dev/null || true; fi
+  "${WINESERVER:-wineserver}" -w 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -63,11 +65,10 @@ done
 DISPLAY=":$(cat "$WORK/display")"
 export DISPLAY
 
-# Without a window manager Wine waits for one to withdraw each window it
-# manages; the panel's windows are left unmanaged so that closing is as
-# quick as on a desktop.
-"$WINE" reg add 'HKCU\Software\Wine\AppDefaults\joypanel.exe\X11 Driver' \
-  /v Managed /d N /f >/dev/null 2>&1
+# The prefix's Wine session starts here, on this display, and ends as soon
+# as its last program does, so that the next test starts its own.
+"${WINESERVER:-wineserver}" -w
+"${WINESERVER:-wineserver}" -p0
 
 # Returns a Unix path as Wine's Windows path of it.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -95,7 +96,7 @@ place() { sed -n "s/^place $1: //p" "$WORK/dump.txt"; }
 centre() { place "$1" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'; }
 
 start_panel() {
-  (cd "$WORK" && exec "$WINE" joypanel.exe --dump "$(windows_path "$WORK/dump.txt")" \
+  (cd "$WORK" && WINEDEBUG=err+all,fixme-all exec "$WINE" joypanel.exe --dump "$(windows_path "$WORK/dump.txt")" \
     "$(windows_path "$DRIVER")") >"$WORK/panel.log" 2>&1 &
   panel_pid=$!
   wait_for '^driver: '
