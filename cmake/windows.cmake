@@ -188,7 +188,7 @@ function(joydrv_user_tools probe simulated)
   find_program(JOYDRV_XDOTOOL xdotool)
   find_program(JOYDRV_XWD xwd)
   # Debian's own name first: a convert elsewhere on the PATH may not be ImageMagick's.
-  find_program(JOYDRV_CONVERT NAMES convert-im6.q16 convert)
+  find_program(JOYDRV_CONVERT NAMES convert-im6.q16 convert-im7.q16 magick convert)
   set(panel_prefix ${CMAKE_BINARY_DIR}/panel_wineprefix)
   add_test(NAME joypanel_prefix COMMAND sh -c "wineboot --init && wine reg add \
 'HKCU\\Software\\Wine\\AppDefaults\\joypanel.exe\\X11 Driver' /v Managed /d N /f \

@@ -145,7 +145,7 @@ void show_outputs(App* a) {
   for (int ch = 0; ch < kRelayCount; ++ch) {
     const bool on = a->loaded && a->snapshot.rsb[ch] == 1;
     const std::string label = a->loaded
-        ? format("%s: %s", a->driver.relay_name(ch), on ? "on" : "off") : "-";
+        ? format("%s: %s", text_or_empty(a->driver.relay_name(ch)), on ? "on" : "off") : "-";
     char shown[128];
     GetWindowTextA(a->relay[ch], shown, sizeof shown);
     if (label != shown) SetWindowTextA(a->relay[ch], label.c_str());
@@ -303,8 +303,8 @@ void open(App* a, const std::string& path) {
   if (a->loaded) close_driver(&a->driver);
   a->driver = next;
   a->loaded = true;
-  a->texts.title = a->driver.title();
-  a->texts.detail = a->driver.detail();
+  a->texts.title = text_or_empty(a->driver.title());
+  a->texts.detail = text_or_empty(a->driver.detail());
   a->texts.path = a->driver.path;
   a->texts.message.clear();
   SetWindowTextA(a->window, ("joypanel - " + a->texts.title).c_str());

@@ -71,7 +71,7 @@ Snapshot take_snapshot(const Driver& d) {
 }
 
 bool is_simulated(const Driver& d) {
-  for (const char* p = d.title(); *p != '\0'; ++p)
+  for (const char* p = text_or_empty(d.title()); *p != '\0'; ++p)
     if (_strnicmp(p, "simul", 5) == 0) return true;
   return false;
 }

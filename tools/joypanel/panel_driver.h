@@ -51,6 +51,10 @@ struct Snapshot {
   int32_t rsb[kRelayCount];
 };
 
+// Returns a text the driver gave, or the empty text when it gave none: a
+// driver of another make may answer a name query with a null address.
+inline const char* text_or_empty(const char* text) { return text != nullptr ? text : ""; }
+
 // Loads the DLL at path and fills the driver; on failure returns false,
 // leaves nothing loaded and puts the reason in words in *why.
 bool open_driver(const std::string& path, Driver* driver, std::string* why);

@@ -212,12 +212,12 @@ std::string hat_words(double ead) {
 
 void describe_channels(const Driver& d, const Snapshot& s, Texts* t) {
   for (int ch = 0; ch < kAnalogCount; ++ch)
-    t->analog[ch] = tools::format("%s   ea %d   ead %s", d.analog_name(ch), s.ea[ch],
+    t->analog[ch] = tools::format("%s   ea %d   ead %s", text_or_empty(d.analog_name(ch)), s.ea[ch],
                                   exact(s.ead[ch]).c_str());
   t->analog[kHatChannel] += "   (" + hat_words(s.ead[kHatChannel]) + ")";
-  for (int ch = 0; ch < kButtonCount; ++ch) t->button[ch] = d.button_name(ch);
+  for (int ch = 0; ch < kButtonCount; ++ch) t->button[ch] = text_or_empty(d.button_name(ch));
   t->relay_label = "Relays (sb, rsb)";
-  t->output_label = tools::format("%s (sad)", d.output_name(0));
+  t->output_label = tools::format("%s (sad)", text_or_empty(d.output_name(0)));
   t->output = tools::format("rsad %s   rsa %d", exact(s.rsad).c_str(), s.rsa);
 }
 
