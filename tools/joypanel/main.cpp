@@ -382,6 +382,12 @@ void set_output(App* a, double value) {
   write_dump(a);
 }
 
+// Steps the analog output's double memory by a number of steps from what
+// it reads back.
+void step_output(App* a, int steps) {
+  if (a->loaded) set_output(a, a->driver.read_output(0) + steps * kOutputStep);
+}
+
 // Writes the number typed in the analog output's box; a text that is not a
 // number is put back to the value read back.
 void apply_typed_output(App* a) {
@@ -435,7 +441,7 @@ void create_controls(App* a) {
                                 kRelayId + ch);
   a->output_edit = make_control(a->window, "EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
                                 kOutputEditId, WS_EX_CLIENTEDGE);
-  a->output_spin = make_control(a->window, UPDOWN_CLASSA, UDS_ARROWKEYS, kOutputSpinId);
+  a->output_spin = make_control(a->window, UPDOWN_CLASSA, 0, kOutputSpinId);
   SendMessageA(a->output_spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(a->output_edit), 0);
   SendMessageA(a->output_spin, UDM_SETRANGE32, 0, 100);
   SendMessageA(a->output_spin, UDM_SETPOS32, 0, 50);
@@ -514,8 +520,7 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY: {
       const NMHDR* h = reinterpret_cast<const NMHDR*>(lp);
       if (h->idFrom == kOutputSpinId && h->code == UDN_DELTAPOS) {
-        const int delta = reinterpret_cast<const NMUPDOWN*>(lp)->iDelta;
-        if (a->loaded) set_output(a, a->driver.read_output(0) + delta * kOutputStep);
+        step_output(a, reinterpret_cast<const NMUPDOWN*>(lp)->iDelta);
         return TRUE;  // the spin keeps its middle position: the driver holds the value
       }
       break;
@@ -609,6 +614,12 @@ int main(int argc, char** argv) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (TranslateAcceleratorA(w, accelerators, &msg)) continue;
+    // Up and Down in the output's box step the output, as its spin does.
+    if (msg.message == WM_KEYDOWN && msg.hwnd == app.output_edit &&
+        (msg.wParam == VK_UP || msg.wParam == VK_DOWN)) {
+      step_output(&app, msg.wParam == VK_UP ? 1 : -1);
+      continue;
+    }
     if (IsDialogMessageA(w, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
