@@ -199,14 +199,21 @@ function(joydrv_user_tools probe simulated)
   set_tests_properties(joypanel_prefix PROPERTIES
     ENVIRONMENT "WINEPREFIX=${panel_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=${JOYDRV_WINE_OVERRIDES}"
     FIXTURES_SETUP panel_wine TIMEOUT 300 RESOURCE_LOCK joypanel_desktop)
-  foreach(mode readings no_joystick)
+  # The readings test runs again at 144 DPI, where every place scales.
+  foreach(mode readings no_joystick readings_144dpi)
+    set(dpi "")
+    set(shot SHOT=${CMAKE_BINARY_DIR}/joypanel.png)
+    if(mode STREQUAL readings_144dpi)
+      set(dpi PANEL_DPI=144)
+      set(shot "")
+    endif()
+    string(REGEX REPLACE "_144dpi$" "" script_mode ${mode})
     if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT)
-      set(command env WINEPREFIX=${panel_prefix}
+      set(command env WINEPREFIX=${panel_prefix} ${dpi}
         PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
         DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=${simulated}.dll
-        WORK=${CMAKE_BINARY_DIR}/panel_test/${mode} CONVERT=${JOYDRV_CONVERT}
-        SHOT=${CMAKE_BINARY_DIR}/joypanel.png
-        sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh ${mode})
+        WORK=${CMAKE_BINARY_DIR}/panel_test/${mode} CONVERT=${JOYDRV_CONVERT} ${shot}
+        sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh ${script_mode})
     else()
       set(command sh -c "echo 'the panel tests need Xvfb, xdotool, xwd and ImageMagick: \
 run scripts/setup-debian.sh, then configure again' >&2; exit 1")

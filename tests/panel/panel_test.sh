@@ -16,6 +16,9 @@
 #                              button, which switches to the simulated
 #                              driver.
 #
+# With PANEL_DPI set, the prefix's screen is set to that DPI for the run,
+# and the panel must draw at it.
+#
 # Environment: PANEL (joypanel.exe), FAKE_WINMM (the stand-in winmm.dll),
 # DRIVER (the driver, a Unix path), SIMULATED (the simulated driver's file
 # name), WORK (a folder of its own), CONVERT (ImageMagick's convert), and
@@ -48,13 +51,15 @@ xvfb_pid=""
 panel_pid=""
 cleanup() {
   if [ -n "$panel_pid" ]; then kill "$panel_pid" 2>/dev/null || true; fi
+  # The other tests of the prefix run at the usual 96 DPI.
+  if [ -n "${PANEL_DPI:-}" ]; then set_dpi 96 || true; fi
   "${WINESERVER:-wineserver}" -w 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
 # Step 1: a display of our own; Xvfb picks a free number and writes it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 xvfb_pid=$!
 n=0
 until [ -s "$WORK/display" ]; do
@@ -69,6 +74,13 @@ export DISPLAY
 # as its last program does, so that the next test starts its own.
 "${WINESERVER:-wineserver}" -w
 "${WINESERVER:-wineserver}" -p0
+
+# Sets the DPI of the prefix's screen.
+set_dpi() {
+  "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1 || fail "cannot set the DPI to $1"
+}
+if [ -n "${PANEL_DPI:-}" ]; then set_dpi "$PANEL_DPI"; fi
 
 # Returns a Unix path as Wine's Windows path of it.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -193,6 +205,7 @@ readings)
     '^button: bouton 0: dark$' '^button: bouton 1: lit$' '^button: bouton 3: lit$' \
     '^relay: relais A: off$' '^notice: Joystick 0 answers\.$' "^driver: .*$(basename "$DRIVER")\$" '^title: .+'
   xdotool search --sync --name '^joypanel' >/dev/null
+  wait_for "^dpi: ${PANEL_DPI:-96}\$"
   wait_for '^status: refreshed (2[5-9]|3[0-5]) times a second'
   shoot
 

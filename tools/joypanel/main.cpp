@@ -211,6 +211,7 @@ void write_dump(App* a) {
   d += "output: " + t.output_label + ": " + control_text(a->output_edit) + "; " + t.output + "\n";
   d += format("simulated button: %s\n", IsWindowVisible(a->simulated) ? "shown" : "hidden");
   d += "status: " + t.status + "\n";
+  d += format("dpi: %d\n", l.dpi);
   d += "place plot: " + screen_place(a->window, l.plot) + "\n";
   for (int b = 0; b < kBarCount; ++b)
     d += format("place bar %d: ", 2 + b) + screen_place(a->window, l.bar[b]) + "\n";
