@@ -221,10 +221,80 @@ function(joydrv_user_tools probe simulated)
   joydrv_version_resource(joycheck joycheck.exe VFT_APP
     "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
 
+  # The panel: a window over a driver, with its icon, manifest and version.
+  add_executable(joypanel tools/joypanel/main.cpp tools/joypanel/panel_driver.cpp
+    tools/joypanel/view.cpp)
+  target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
+  target_compile_options(joypanel PRIVATE ${JOYDRV_WARNINGS})
+  target_link_libraries(joypanel PRIVATE tool_support comctl32 comdlg32 gdi32 user32)
+  target_link_options(joypanel PRIVATE ${JOYDRV_STATIC_LINK} -s -mwindows)
+  set(panel_res ${JOYDRV_GEN_DIR}/joypanel_res.o)
+  add_custom_command(OUTPUT ${panel_res}
+    COMMAND ${CMAKE_RC_COMPILER} -I${CMAKE_SOURCE_DIR}/tools/joypanel
+      -i ${CMAKE_SOURCE_DIR}/tools/joypanel/joypanel.rc -O coff -o ${panel_res}
+    DEPENDS tools/joypanel/joypanel.rc tools/joypanel/joypanel.ico
+      tools/joypanel/joypanel.manifest
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tools/joypanel
+    VERBATIM)
+  target_sources(joypanel PRIVATE ${panel_res})
+  joydrv_version_resource(joypanel joypanel.exe VFT_APP
+    "\"window over the channels of a ${JOYDRV_DRIVER} driver\"")
+
   # Their tests: each tool on the build's driver and on the simulated one.
   if(NOT JOYDRV_TESTS)
     return()
   endif()
+
+  add_test(NAME joypanel_imports
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:joypanel>
+      "-DALLOWED=KERNEL32.dll;msvcrt.dll;USER32.dll;GDI32.dll;COMCTL32.dll;COMDLG32.dll"
+      -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
+
+  # The panel in a display of its own: what it shows for known readings,
+  # its controls, a refused DLL and its exit (tests/panel/panel_test.sh),
+  # and the switch to the simulated driver when no joystick answers. The
+  # readings test leaves the window's picture in joypanel.png. Wine binds a
+  # prefix's desktop to the display of the program that starts its session,
+  # so the panel has a prefix of its own, where its tests run one at a time
+  # and each session ends with its test.
+  find_program(JOYDRV_XVFB Xvfb)
+  find_program(JOYDRV_XDOTOOL xdotool)
+  find_program(JOYDRV_XWD xwd)
+  # Debian's own name first: a convert elsewhere on the PATH may not be ImageMagick's.
+  find_program(JOYDRV_CONVERT NAMES convert-im6.q16 convert-im7.q16 magick convert)
+  set(panel_prefix ${CMAKE_BINARY_DIR}/panel_wineprefix)
+  add_test(NAME joypanel_prefix COMMAND sh -c "wineboot --init && wine reg add \
+'HKCU\\Software\\Wine\\AppDefaults\\joypanel.exe\\X11 Driver' /v Managed /d N /f \
+&& wineserver -w")
+  # Without a window manager Wine waits for one to withdraw each window it
+  # manages; the panel's windows are left unmanaged so that closing is as
+  # quick as on a desktop.
+  set_tests_properties(joypanel_prefix PROPERTIES
+    ENVIRONMENT "WINEPREFIX=${panel_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=${JOYDRV_WINE_OVERRIDES}"
+    FIXTURES_SETUP panel_wine TIMEOUT 300 RESOURCE_LOCK joypanel_desktop)
+  # The readings test runs again at 144 DPI, where every place scales.
+  foreach(mode readings no_joystick readings_144dpi)
+    set(dpi "")
+    set(shot SHOT=${CMAKE_BINARY_DIR}/joypanel.png)
+    if(mode STREQUAL readings_144dpi)
+      set(dpi PANEL_DPI=144)
+      set(shot "")
+    endif()
+    string(REGEX REPLACE "_144dpi$" "" script_mode ${mode})
+    if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT)
+      set(command env WINEPREFIX=${panel_prefix} ${dpi}
+        PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
+        DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=${simulated}.dll
+        WORK=${CMAKE_BINARY_DIR}/panel_test/${mode} CONVERT=${JOYDRV_CONVERT} ${shot}
+        sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh ${script_mode})
+    else()
+      set(command sh -c "echo 'the panel tests need Xvfb, xdotool, xwd and ImageMagick: \
+run scripts/setup-debian.sh, then configure again' >&2; exit 1")
+    endif()
+    joydrv_wine_test(NAME joypanel_${mode} COMMAND ${command} TIMEOUT 300
+      PROPERTIES FIXTURES_REQUIRED "wine;panel_wine" RESOURCE_LOCK joypanel_desktop)
+  endforeach()
+
   foreach(driver ${JOYDRV_DRIVER} ${simulated})
     joydrv_wine_test(NAME joycheck_${driver} PLAIN COMMAND joycheck ${driver}.dll
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -335,7 +405,7 @@ endfunction()
 # The release ZIP of the build's ABI, with the import library IMPORT_LIB
 # (and any further files for lib/ after it):
 # the driver and its simulated joystick, their export list, the monitor, the
-# checker, the header, the examples, the licence, the project's guide and
+# checker, the panel, the header, the examples, the licence, the project's guide and
 # export reference, and a README for its reader
 # (docs/PACKAGE.md.in with the ABI's names filled in); and the test that
 # unpacks it into an empty folder and follows that README's commands there.
@@ -371,7 +441,7 @@ function(joydrv_package import_lib)
   configure_file(${CMAKE_SOURCE_DIR}/docs/PACKAGE.md.in ${readme} @ONLY)
 
   install(FILES $<TARGET_FILE:${PKG_DRIVER}> $<TARGET_FILE:${PKG_SIMULATED}>
-    $<TARGET_FILE:joymon> $<TARGET_FILE:joycheck> ${def} ${readme}
+    $<TARGET_FILE:joymon> $<TARGET_FILE:joycheck> $<TARGET_FILE:joypanel> ${def} ${readme}
     ${CMAKE_SOURCE_DIR}/LICENSE
     DESTINATION .)
   install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)

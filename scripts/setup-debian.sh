@@ -5,10 +5,12 @@
 # Wine runs programs of either size). Without an argument, or with "test",
 # it adds what the tests take: GoogleTest (native package and the source the
 # cross builds compile), Clang with its sanitizer and fuzzer runtime, Google
-# Benchmark, and Free Pascal's compiler and sources (the Pascal example; the
-# build makes its Windows units, scripts/fpc-windows.sh). With "bench" it
-# adds to those what scripts/bench.sh takes beyond the tests: gnuplot, for
-# the plot of the performance notes.
+# Benchmark, Free Pascal's compiler and sources (the Pascal example; the
+# build makes its Windows units, scripts/fpc-windows.sh), tmux for the
+# monitor's terminal test, and for the window tests of the panel Xvfb,
+# xdotool, xwd (x11-apps) and ImageMagick. With "bench" it adds to those
+# what scripts/bench.sh takes beyond the tests: gnuplot, for the plot of
+# the performance notes.
 # Safe to run again; it only asks apt for packages that are missing.
 set -eu
 
@@ -40,10 +42,14 @@ fp-compiler
 fpc-source
 g++
 googletest
+imagemagick
 libbenchmark-dev
 libgtest-dev
 tmux
 unzip
+x11-apps
+xdotool
+xvfb
 zip
 "
 

@@ -1,10 +1,14 @@
-# Fails unless the DLL imports from Windows system DLLs only.
+# Fails unless the DLL imports from Windows system DLLs only: those of
+# ALLOWED (a ;-list) when given, else KERNEL32, msvcrt and WINMM.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
 string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
 set(allowed KERNEL32.dll msvcrt.dll WINMM.dll)
+if(ALLOWED)
+  set(allowed ${ALLOWED})
+endif()
 foreach(line IN LISTS lines)
   string(REPLACE "DLL Name: " "" name "${line}")
   string(STRIP "${name}" name)

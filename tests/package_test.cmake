@@ -27,7 +27,7 @@ endif()
 set(dir ${root}/${PACKAGE})
 
 # Step 2: every file the README names.
-set(expected ${DRIVER}.dll ${SIMULATED}.dll ${DRIVER}.def joymon.exe joycheck.exe
+set(expected ${DRIVER}.dll ${SIMULATED}.dll ${DRIVER}.def joymon.exe joycheck.exe joypanel.exe
   README.md LICENSE include/joydrv32.h lib/lib${DRIVER}.dll.a docs/GUIDE.md docs/EXPORTS.md
   examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
   examples/vba_declares.bas examples/pascal_host.pas)

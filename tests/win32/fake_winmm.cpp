@@ -7,15 +7,38 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdlib>
+
 #include "fake_winmm.h"
 #include "winmm_records.h"
 
 namespace {
 FakeJoyState g_state;
 FakeJoyCounts g_counts;
+
+// Takes the first readings from FAKEJOY_READINGS, so that a program run in
+// a process of its own (a tool under test) sees known values: "fail", or
+// the seven axis fields (X Y Z R U V hat) and the button word, in decimal.
+void read_environment() {
+  char text[256];
+  const DWORD length = GetEnvironmentVariableA("FAKEJOY_READINGS", text, sizeof text);
+  if (length == 0 || length >= sizeof text) return;
+  if (lstrcmpA(text, "fail") == 0) {
+    g_state.fail = 1;
+    return;
+  }
+  char* p = text;
+  for (uint32_t& axis : g_state.axes) axis = std::strtoul(p, &p, 10);
+  g_state.buttons = std::strtoul(p, &p, 10);
+}
 }  // namespace
 
 extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+  if (reason == DLL_PROCESS_ATTACH) read_environment();
+  return TRUE;
+}
 
 MMRESULT WINAPI joyGetPosEx(UINT id, LPJOYINFOEX info) {
   InterlockedIncrement(reinterpret_cast<LONG*>(&g_counts.extended));

@@ -7,6 +7,8 @@
 
 #include "exports/export_info.h"
 
+#include "exports/export_info.h"
+
 namespace tools {
 
 std::string format(const char* fmt, ...) {
