@@ -76,16 +76,6 @@ endfunction()
 # interface target); a host that loads the driver itself; and the checks
 # of the Python and VBA examples.
 function(joydrv_c_hosts sdk clang_target)
-  foreach(example stdcall_host cdecl_host)
-    add_executable(${example} examples/${example}.c)
-    target_compile_options(${example} PRIVATE -std=c99 -Wall -Wextra -Werror)
-    target_link_libraries(${example} PRIVATE ${sdk})
-    target_link_options(${example} PRIVATE ${JOYDRV_STATIC_LINK})
-    add_dependencies(${example} ${JOYDRV_DRIVER})
-    joydrv_wine_test(NAME example_${example} PLAIN COMMAND ${example}
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  endforeach()
-
   # The checks of the Python and VBA examples, whose runtimes are not here,
   # made against the driver as those hosts make them.
   add_executable(example_checks tests/win32/example_checks.cpp tests/common/host_examples.cpp)
@@ -111,16 +101,21 @@ function(joydrv_c_hosts sdk clang_target)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION "load_library_host: ok")
 
-  # The header host (every function through its prototype) and a host with
-  # identifiers named like the register family, which it leaves out.
+  # The C hosts through the header and the import library, each compiled by
+  # GCC and by Clang and run beside the driver: the two examples, the header
+  # host (every function through its prototype) and a host with identifiers
+  # named like the register family, which it leaves out.
   find_program(JOYDRV_CLANG clang)
   if(NOT JOYDRV_CLANG)
-    message(WARNING "clang not found: the header is compiled by GCC only")
+    message(WARNING "clang not found: the C hosts are compiled by GCC only")
   endif()
-  foreach(host header_host own_names_host)
-    set(source ${CMAKE_SOURCE_DIR}/tests/win32/${host}.c)
+  foreach(source examples/stdcall_host.c examples/cdecl_host.c
+      tests/win32/header_host.c tests/win32/own_names_host.c)
+    get_filename_component(host ${source} NAME_WE)
+    set(source ${CMAKE_SOURCE_DIR}/${source})
+    set(flags -O0 -std=c99 -Wall -Wextra -Werror)
     add_executable(${host}_gcc ${source})
-    target_compile_options(${host}_gcc PRIVATE -O0 -std=c99 -Wall -Wextra -Werror)
+    target_compile_options(${host}_gcc PRIVATE ${flags})
     target_link_libraries(${host}_gcc PRIVATE ${sdk})
     target_link_options(${host}_gcc PRIVATE ${JOYDRV_STATIC_LINK})
     add_dependencies(${host}_gcc ${JOYDRV_DRIVER})
@@ -130,7 +125,7 @@ function(joydrv_c_hosts sdk clang_target)
     if(JOYDRV_CLANG)
       set(object ${JOYDRV_GEN_DIR}/${host}_clang.o)
       add_custom_command(OUTPUT ${object}
-        COMMAND ${JOYDRV_CLANG} --target=${clang_target} -O0 -std=c99 -Wall -Wextra -Werror
+        COMMAND ${JOYDRV_CLANG} --target=${clang_target} ${flags}
           -I${CMAKE_SOURCE_DIR}/include -c ${source} -o ${object}
         DEPENDS ${source} ${CMAKE_SOURCE_DIR}/include/joydrv32.h
         VERBATIM)
@@ -141,10 +136,12 @@ function(joydrv_c_hosts sdk clang_target)
       add_dependencies(${host}_clang ${JOYDRV_DRIVER})
       list(APPEND programs ${host}_clang)
     endif()
+    # The examples say "stdcall host: ok", the test hosts "header_host: ok".
+    string(REPLACE "_" "[ _]" passed "${host}: ok")
     foreach(program IN LISTS programs)
       joydrv_wine_test(NAME ${program} PLAIN COMMAND ${program}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-        PROPERTIES PASS_REGULAR_EXPRESSION "${host}: ok")
+        PROPERTIES PASS_REGULAR_EXPRESSION "${passed}")
     endforeach()
   endforeach()
 endfunction()
