@@ -190,8 +190,8 @@ endif()
 function(joydrv_user_tools probe simulated)
   # What every tool does with a driver: loading it and saying why it did
   # not load, looking its exports up, formatting its output.
-  add_library(tool_support STATIC tools/common/tool_support.cpp)
-  target_include_directories(tool_support PUBLIC tools/common PRIVATE ${JOYDRV_INCLUDES})
+  add_library(tool_support STATIC tools/common/tool_support.cpp tools/common/channel_driver.cpp)
+  target_include_directories(tool_support PUBLIC tools/common ${JOYDRV_INCLUDES})
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
   add_executable(joymon tools/joymon.cpp tools/joymon/layout.cpp tools/joymon/console.cpp)
@@ -219,7 +219,7 @@ function(joydrv_user_tools probe simulated)
     "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
 
   # The panel: a window over a driver, with its icon, manifest and version.
-  add_executable(joypanel tools/joypanel/main.cpp tools/joypanel/panel_driver.cpp
+  add_executable(joypanel tools/joypanel/main.cpp
     tools/joypanel/view.cpp)
   target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
   target_compile_options(joypanel PRIVATE ${JOYDRV_WARNINGS})

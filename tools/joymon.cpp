@@ -26,9 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "core/core_ops.h"
-#define JOYDRV_NO_IMPORT_LIBRARY  // the monitor loads the driver it is given
-#include "joydrv32.h"
+#include "channel_driver.h"
 #include "joymon/console.h"
 #include "joymon/layout.h"
 #include "tool_support.h"
@@ -36,108 +34,21 @@
 namespace {
 
 using tools::format;
-using StdName = const char*(JOYDRV_STDCALL*)(int32_t);
-using StdText = const char*(JOYDRV_STDCALL*)();
-using StdInt = int32_t(JOYDRV_STDCALL*)(int32_t);
-using StdIntInt = int32_t(JOYDRV_STDCALL*)(int32_t, int32_t);
-using StdDbl = double(JOYDRV_STDCALL*)(int32_t);
-using StdIntDbl = double(JOYDRV_STDCALL*)(int32_t, double);
-using CInt = int32_t(JOYDRV_CDECL*)(int32_t);
-
-using joymon::kAnalogCount;
-using joymon::kButtonCount;
-using joymon::kRelayCount;
-using joymon::Snapshot;
+using tools::ask_winmm;
+using tools::is_simulated;
+using tools::kAnalogCount;
+using tools::kButtonCount;
+using tools::kRelayCount;
+using tools::Snapshot;
+using tools::take_snapshot;
+using tools::WinmmAnswer;
+using Driver = tools::ChannelDriver;
 constexpr DWORD kRefreshMs = 50;
 constexpr double kOutputStep = 1.0;
-
-struct Driver {
-  std::string path;  // the module loaded
-  StdText title, detail;
-  StdName analog_name, button_name, output_name, relay_name;
-  StdInt read_int, read_button, read_relay;
-  StdDbl read_double, read_output;
-  CInt read_output_int;  // the stdcall family has no integer read-back
-  StdIntInt set_relay;
-  StdIntDbl set_output;
-};
-
-// Looks up one export; reports it when the driver lacks it.
-template <typename F>
-bool resolve(HMODULE module, const char* name, F* out) {
-  *out = tools::export_function<F>(module, name);
-  if (*out == nullptr) std::fprintf(stderr, "joymon: the driver lacks %s\n", name);
-  return *out != nullptr;
-}
-
-// Looks up every export the monitor calls; reports each one missing.
-bool load(HMODULE m, Driver* d) {
-  bool ok = true;
-  ok &= resolve(m, "stdtitre", &d->title);
-  ok &= resolve(m, "stddetail", &d->detail);
-  ok &= resolve(m, "stdnea", &d->analog_name);
-  ok &= resolve(m, "stdneb", &d->button_name);
-  ok &= resolve(m, "stdnsad", &d->output_name);
-  ok &= resolve(m, "stdnsb", &d->relay_name);
-  ok &= resolve(m, "stdea", &d->read_int);
-  ok &= resolve(m, "stdeb", &d->read_button);
-  ok &= resolve(m, "stdrsb", &d->read_relay);
-  ok &= resolve(m, "stdead", &d->read_double);
-  ok &= resolve(m, "stdrsad", &d->read_output);
-  ok &= resolve(m, "crsa", &d->read_output_int);
-  ok &= resolve(m, "stdsb", &d->set_relay);
-  ok &= resolve(m, "stdsad", &d->set_output);
-  return ok;
-}
-
-// Reads every channel once.
-Snapshot take_snapshot(const Driver& d) {
-  Snapshot s;
-  for (int32_t ch = 0; ch < kAnalogCount; ++ch) {
-    s.ea[ch] = d.read_int(ch);
-    s.ead[ch] = d.read_double(ch);
-  }
-  for (int32_t ch = 0; ch < kButtonCount; ++ch) s.eb[ch] = d.read_button(ch);
-  s.rsa = d.read_output_int(0);
-  s.rsad = d.read_output(0);
-  for (int32_t ch = 0; ch < kRelayCount; ++ch) s.rsb[ch] = d.read_relay(ch);
-  return s;
-}
-
-// Tells whether the driver's title says that its joystick is simulated.
-bool is_simulated(const char* title) {
-  for (const char* p = title; *p != '\0'; ++p)
-    if (_strnicmp(p, "simul", 5) == 0) return true;
-  return false;
-}
 
 const char kSimulatedNote[] =
     "simulated joystick: no hardware, the readings are computed from the clock";
 const char* const kSimulatedDriver = sizeof(void*) == 8 ? "joysim64.dll" : "joysim32.dll";
-
-// What winmm answers for joystick 0: JOYERR_NOERROR when it answers,
-// another code when not; `available` is false on a system without the
-// joystick functions.
-struct WinmmAnswer {
-  bool available;
-  MMRESULT code;
-};
-
-// Asks winmm itself whether joystick 0 answers.
-WinmmAnswer ask_winmm() {
-  HMODULE winmm = LoadLibraryA("winmm.dll");
-  using GetPosEx = MMRESULT(WINAPI*)(UINT, JOYINFOEX*);
-  const GetPosEx get = winmm ? tools::export_function<GetPosEx>(winmm, "joyGetPosEx") : nullptr;
-  WinmmAnswer answer = {false, 0};
-  if (get != nullptr) {
-    JOYINFOEX info = {};
-    info.dwSize = sizeof info;
-    info.dwFlags = JOY_RETURNALL;
-    answer = {true, get(JOYSTICKID1, &info)};
-  }
-  if (winmm != nullptr) FreeLibrary(winmm);
-  return answer;
-}
 
 // Asks winmm at most once a second, for the live table: the answer
 // changes only when a joystick is plugged in or out.
@@ -249,14 +160,16 @@ void print_line(const Driver& d, const Snapshot& s) {
 // Builds what one refresh of the live table shows.
 joymon::View make_view(const Driver& d, const Snapshot& s, const std::vector<std::string>& notes) {
   joymon::View v;
-  v.title = d.title();
+  // A driver of another make may give a null text: it shows as empty.
+  using tools::text_or_empty;
+  v.title = text_or_empty(d.title());
   v.path = d.path;
-  v.detail = d.detail();
+  v.detail = text_or_empty(d.detail());
   v.notes = notes;
-  for (int32_t ch = 0; ch < kAnalogCount; ++ch) v.analog_names[ch] = d.analog_name(ch);
-  for (int32_t ch = 0; ch < kButtonCount; ++ch) v.button_names[ch] = d.button_name(ch);
-  v.output_name = d.output_name(0);
-  for (int32_t ch = 0; ch < kRelayCount; ++ch) v.relay_names[ch] = d.relay_name(ch);
+  for (int32_t ch = 0; ch < kAnalogCount; ++ch) v.analog_names[ch] = text_or_empty(d.analog_name(ch));
+  for (int32_t ch = 0; ch < kButtonCount; ++ch) v.button_names[ch] = text_or_empty(d.button_name(ch));
+  v.output_name = text_or_empty(d.output_name(0));
+  for (int32_t ch = 0; ch < kRelayCount; ++ch) v.relay_names[ch] = text_or_empty(d.relay_name(ch));
   v.s = s;
   return v;
 }
@@ -479,18 +392,14 @@ void print_help() {
 
 // Loads the driver the options name (a path as the user means it, or the
 // default beside joymon) and looks up what the monitor calls; says why on
-// the standard error and returns null when it cannot.
-HMODULE open_monitored(const Options& o, Driver* d) {
+// the standard error and returns false when it cannot.
+bool open_monitored(const Options& o, Driver* d) {
   const std::string path =
       o.driver != nullptr ? std::string(o.driver) : tools::beside_program(kDefaultDriver);
-  const tools::LoadedDriver loaded = tools::load_driver("joymon", path.c_str(), true);
-  if (loaded.module == nullptr) return nullptr;
-  d->path = loaded.path;
-  if (!load(loaded.module, d)) {
-    FreeLibrary(loaded.module);
-    return nullptr;
-  }
-  return loaded.module;
+  std::string why;
+  if (tools::open_channel_driver(path, "joymon", d, &why)) return true;
+  std::fprintf(stderr, "joymon: %s\n", why.c_str());
+  return false;
 }
 
 }  // namespace
@@ -509,8 +418,7 @@ int main(int argc, char** argv) {
   }
   if (options.probe) return probe_joystick();
   Driver driver;
-  const HMODULE module = open_monitored(options, &driver);
-  if (module == nullptr) return 2;
+  if (!open_monitored(options, &driver)) return 2;
 
   int rc = 0;
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -525,6 +433,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "joymon: %s\n", driver.path.c_str());
     rc = run_lines(driver, options.count);
   }
-  FreeLibrary(module);
+  tools::close_channel_driver(&driver);
   return rc;
 }

@@ -8,28 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "core/core_ops.h"
+#include "channel_driver.h"
 
 namespace joymon {
 
-constexpr int32_t kAnalogCount = joydrv::channel_count(joydrv::ChannelKind::AnalogIn);
-constexpr int32_t kButtonCount = joydrv::channel_count(joydrv::ChannelKind::Button);
-constexpr int32_t kRelayCount = joydrv::channel_count(joydrv::ChannelKind::Relay);
-// The hat is the last analog input; the others are axes.
-constexpr int32_t kHatChannel = kAnalogCount - 1;
-static_assert(joydrv::channel_count(joydrv::ChannelKind::AnalogOut) == 1,
-              "the monitor shows and steps the one analog output, channel 0");
+using tools::kAnalogCount;
+using tools::kButtonCount;
+using tools::kHatChannel;
+using tools::kRelayCount;
+using tools::Snapshot;
 static_assert(kRelayCount % 2 == 0, "the full table shows the relays in two columns");
-
-// One reading of every channel, taken together for one refresh.
-struct Snapshot {
-  int32_t ea[kAnalogCount];
-  double ead[kAnalogCount];
-  int32_t eb[kButtonCount];
-  int32_t rsa;
-  double rsad;
-  int32_t rsb[kRelayCount];
-};
 
 // Everything one refresh shows: the driver's texts and channel names, the
 // readings, and the notes that explain them (a simulated joystick, a

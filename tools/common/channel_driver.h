@@ -1,0 +1,90 @@
+// A driver of this interface as the user tools call it: the exports of the
+// channels and texts in the stdcall family (and crsa, since that family has
+// no integer read-back), one reading of every channel, and what the
+// system's winmm says of joystick 0, which the driver itself cannot tell.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/core_ops.h"
+#define JOYDRV_NO_IMPORT_LIBRARY  // the tools load the driver they are given
+#include "joydrv32.h"
+
+namespace tools {
+
+constexpr int32_t kAnalogCount = joydrv::channel_count(joydrv::ChannelKind::AnalogIn);
+constexpr int32_t kButtonCount = joydrv::channel_count(joydrv::ChannelKind::Button);
+constexpr int32_t kRelayCount = joydrv::channel_count(joydrv::ChannelKind::Relay);
+// The hat is the last analog input; the others are axes.
+constexpr int32_t kHatChannel = kAnalogCount - 1;
+static_assert(joydrv::channel_count(joydrv::ChannelKind::AnalogOut) == 1,
+              "the tools show and set the one analog output, channel 0");
+
+using StdName = const char*(JOYDRV_STDCALL*)(int32_t);
+using StdText = const char*(JOYDRV_STDCALL*)();
+using StdInt = int32_t(JOYDRV_STDCALL*)(int32_t);
+using StdIntInt = int32_t(JOYDRV_STDCALL*)(int32_t, int32_t);
+using StdDbl = double(JOYDRV_STDCALL*)(int32_t);
+using StdIntDbl = double(JOYDRV_STDCALL*)(int32_t, double);
+using CInt = int32_t(JOYDRV_CDECL*)(int32_t);
+
+// A loaded driver and the exports the tools call.
+struct ChannelDriver {
+  HMODULE module = nullptr;
+  std::string path;  // the file the system actually loaded
+  StdText title, detail;
+  StdName analog_name, button_name, output_name, relay_name;
+  StdInt read_int, read_button, read_relay;
+  StdDbl read_double, read_output;
+  CInt read_output_int;
+  StdIntInt set_relay;
+  StdIntDbl set_output;
+};
+
+// One reading of every channel, taken together for one refresh.
+struct Snapshot {
+  int32_t ea[kAnalogCount];
+  double ead[kAnalogCount];
+  int32_t eb[kButtonCount];
+  int32_t rsa;
+  double rsad;
+  int32_t rsb[kRelayCount];
+};
+
+// Loads exactly the DLL at path (open_driver), refuses one that lacks an
+// export of the interface, and looks up what the tools call. On failure
+// returns false, leaves nothing loaded and puts the reason in words in
+// *why: "cannot load PATH: why" or "PATH: not a driver of this interface:
+// ...". Tool names the program, for a DLL of the other architecture.
+bool open_channel_driver(const std::string& path, const char* tool, ChannelDriver* d,
+                         std::string* why);
+
+// Unloads the driver.
+void close_channel_driver(ChannelDriver* d);
+
+// Reads every channel once.
+Snapshot take_snapshot(const ChannelDriver& d);
+
+// Tells whether a driver's title says that its joystick is simulated.
+bool is_simulated(const char* title);
+
+// Returns a text a driver gave, or the empty text when it gave none: a
+// driver of another make may answer a name query with a null address.
+inline const char* text_or_empty(const char* text) { return text != nullptr ? text : ""; }
+
+// What winmm answers for joystick 0: JOYERR_NOERROR when it answers,
+// another code when not; `available` is false on a system without the
+// joystick functions.
+struct WinmmAnswer {
+  bool available;
+  MMRESULT code;
+};
+
+// Asks the system's winmm itself whether joystick 0 answers.
+WinmmAnswer ask_winmm();
+
+}  // namespace tools
