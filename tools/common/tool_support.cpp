@@ -7,8 +7,6 @@
 
 #include "exports/export_info.h"
 
-#include "exports/export_info.h"
-
 namespace tools {
 
 std::string format(const char* fmt, ...) {
@@ -151,16 +149,8 @@ std::string interface_gap(HMODULE module) {
                 missing, joydrv::kExportCount, first);
 }
 
-LoadedDriver load_driver(const char* tool, const char* path, bool need_interface) {
+LoadedDriver load_driver(const char* tool, const char* path) {
   LoadedDriver d = open_driver(path, tool);
-  if (d.module != nullptr && need_interface) {
-    const std::string gap = interface_gap(d.module);
-    if (!gap.empty()) {
-      d.error = d.path + ": " + gap;
-      FreeLibrary(d.module);
-      d.module = nullptr;
-    }
-  }
   if (d.module == nullptr) std::fprintf(stderr, "%s: %s\n", tool, d.error.c_str());
   return d;
 }

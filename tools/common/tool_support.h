@@ -40,10 +40,9 @@ LoadedDriver open_driver(const std::string& path, const char* tool);
 // NAME)", the first in the export table's order.
 std::string interface_gap(HMODULE module);
 
-// Loads the driver as open_driver does and, when need_interface, requires
-// every name of this interface. On failure prints "TOOL: ..." with the
-// reason on the standard error and returns a driver with a null module.
-LoadedDriver load_driver(const char* tool, const char* path, bool need_interface);
+// Loads the driver as open_driver does; on failure prints "TOOL: ..." with
+// the reason on the standard error and returns a driver with a null module.
+LoadedDriver load_driver(const char* tool, const char* path);
 
 // Returns the address of the module's export of that name, or null.
 const void* export_address(HMODULE module, const char* name);

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     std::printf("%s", kUsage);
     return 0;
   }
-  const tools::LoadedDriver loaded = tools::load_driver("joycheck", path, false);
+  const tools::LoadedDriver loaded = tools::load_driver("joycheck", path);
   if (loaded.module == nullptr) return 2;
   std::printf("joycheck: %s\n", loaded.path.c_str());
   const bool complete = tools::interface_gap(loaded.module).empty();
