@@ -25,7 +25,7 @@ set(cases
   "--help|0|^usage: ${tool} .*Exit codes: 0 ")
 if(tool STREQUAL "joymon")
   list(APPEND cases
-    "${NOT_DRIVER}|2|^joymon: Z:[^\n]*: not a driver of this interface: 111 of the 111 exports missing \\(first: ea\\)\n$"
+    "${NOT_DRIVER}|2|^joymon: Z:[^\n]*: not a driver of this interface: 111 of the 111 exports missing \\(first: stdtitre\\)\n$"
     "--once,--count,2|2|^joymon: --once and --count cannot be used together [^\n]*\n$"
     "--count,0|2|^joymon: --count needs a whole number of refreshes of at least 1, not '0' [^\n]*\n$"
     "--help|0|\nkeys: 0-3 ")

@@ -280,7 +280,7 @@ readings)
   sleep 0.5  # the dialog sets its focus on the file name box once shown
   xdotool type --delay 20 "$(windows_path "$WORK/winmm.dll")"
   xdotool key Return
-  wait_for "^message: .*winmm\\.dll: not a driver of this interface: 111 of the 111 exports missing \\(first: ea\\)\$"
+  wait_for "^message: .*winmm\\.dll: not a driver of this interface: 111 of the 111 exports missing \\(first: stdtitre\\)\$"
   wait_for "^driver: .*$(basename "$DRIVER")\$" 'joystick X   ea 64   ead 64$' \
     '^relay: relais A: on \(pressed\)$'
   n=0

@@ -1,6 +1,7 @@
 #include "channel_driver.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "tool_support.h"
 
@@ -13,30 +14,38 @@ bool open_channel_driver(const std::string& path, const char* tool, ChannelDrive
     *why = loaded.error;
     return false;
   }
-  const std::string gap = interface_gap(loaded.module);
+  // The exports the tools call, in the order they first call them; the
+  // first one missing is the one a refusal names.
+  const HMODULE m = loaded.module;
+  const char* first_missing = nullptr;
+  const auto bind = [m, &first_missing](auto* out, const char* name) {
+    *out = export_function<std::remove_reference_t<decltype(*out)>>(m, name);
+    if (*out == nullptr && first_missing == nullptr) first_missing = name;
+  };
+  bind(&d->title, "stdtitre");
+  bind(&d->detail, "stddetail");
+  bind(&d->analog_name, "stdnea");
+  bind(&d->button_name, "stdneb");
+  bind(&d->output_name, "stdnsad");
+  bind(&d->relay_name, "stdnsb");
+  bind(&d->read_int, "stdea");
+  bind(&d->read_button, "stdeb");
+  bind(&d->read_relay, "stdrsb");
+  bind(&d->read_double, "stdead");
+  bind(&d->read_output, "stdrsad");
+  bind(&d->read_output_int, "crsa");
+  bind(&d->set_relay, "stdsb");
+  bind(&d->set_output, "stdsad");
+  // A driver of this interface exports every name, not only these.
+  const std::string gap = interface_gap(m, first_missing);
   if (!gap.empty()) {
-    FreeLibrary(loaded.module);
+    FreeLibrary(m);
+    *d = ChannelDriver();
     *why = loaded.path + ": " + gap;
     return false;
   }
-  // Every export is there: the interface check above found them all.
-  const HMODULE m = loaded.module;
   d->module = m;
   d->path = loaded.path;
-  d->title = export_function<StdText>(m, "stdtitre");
-  d->detail = export_function<StdText>(m, "stddetail");
-  d->analog_name = export_function<StdName>(m, "stdnea");
-  d->button_name = export_function<StdName>(m, "stdneb");
-  d->output_name = export_function<StdName>(m, "stdnsad");
-  d->relay_name = export_function<StdName>(m, "stdnsb");
-  d->read_int = export_function<StdInt>(m, "stdea");
-  d->read_button = export_function<StdInt>(m, "stdeb");
-  d->read_relay = export_function<StdInt>(m, "stdrsb");
-  d->read_double = export_function<StdDbl>(m, "stdead");
-  d->read_output = export_function<StdDbl>(m, "stdrsad");
-  d->read_output_int = export_function<CInt>(m, "crsa");
-  d->set_relay = export_function<StdIntInt>(m, "stdsb");
-  d->set_output = export_function<StdIntDbl>(m, "stdsad");
   return true;
 }
 

@@ -137,12 +137,11 @@ LoadedDriver open_driver(const std::string& path, const char* tool) {
   return d;
 }
 
-std::string interface_gap(HMODULE module) {
+std::string interface_gap(HMODULE module, const char* first) {
   int missing = 0;
-  const char* first = nullptr;
   for (const joydrv::ExportInfo& e : joydrv::kExports) {
     if (export_address(module, e.name) != nullptr) continue;
-    if (missing++ == 0) first = e.name;
+    if (missing++ == 0 && first == nullptr) first = e.name;
   }
   if (missing == 0) return "";
   return format("not a driver of this interface: %d of the %d exports missing (first: %s)",

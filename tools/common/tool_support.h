@@ -37,8 +37,9 @@ LoadedDriver open_driver(const std::string& path, const char* tool);
 
 // Returns "" when the module exports every name of this interface, else
 // "not a driver of this interface: N of the 111 exports missing (first:
-// NAME)", the first in the export table's order.
-std::string interface_gap(HMODULE module);
+// NAME)": NAME is `first` when a tool names the first it missed itself,
+// else the first missing in the export table's order.
+std::string interface_gap(HMODULE module, const char* first = nullptr);
 
 // Loads the driver as open_driver does; on failure prints "TOOL: ..." with
 // the reason on the standard error and returns a driver with a null module.
