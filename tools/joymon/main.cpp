@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "channel_driver.h"
-#include "joymon/console.h"
-#include "joymon/layout.h"
+#include "console.h"
+#include "layout.h"
 #include "tool_support.h"
 
 namespace {
