@@ -14,31 +14,29 @@ joydrv_wine_program(reliability_test
 joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle_test.cpp)
 
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
-add_test(NAME reliability_fp_matrix
-  COMMAND reliability_test ${dll} --gtest_filter=FloatingPointMatrix.*:TextArguments.*:UnmaskedPrecision.*)
-add_test(NAME reliability_threads
-  COMMAND reliability_test ${dll} --gtest_filter=Threads.*:Allocation.*)
-add_test(NAME reliability_lifecycle COMMAND reliability_lifecycle_test ${dll})
-set_tests_properties(reliability_fp_matrix reliability_threads reliability_lifecycle
-  PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}" FIXTURES_REQUIRED wine
-    WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+# Adds a reliability test of the shipped DLL, run beside the test double.
+function(joydrv_reliability_test name timeout)
+  joydrv_wine_test(NAME ${name} COMMAND ${ARGN} WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
+    TIMEOUT ${timeout} PROPERTIES LABELS reliability)
+endfunction()
+joydrv_reliability_test(reliability_fp_matrix 300
+  reliability_test ${dll} --gtest_filter=FloatingPointMatrix.*:TextArguments.*:UnmaskedPrecision.*)
+joydrv_reliability_test(reliability_threads 300
+  reliability_test ${dll} --gtest_filter=Threads.*:Allocation.*)
+joydrv_reliability_test(reliability_lifecycle 300 reliability_lifecycle_test ${dll})
 
 # Calls after the driver's thread detach: a host whose thread_local
 # destructors and TLS callback call the driver, and a helper DLL, loaded
 # before the driver, that calls it from its own DLL_THREAD_DETACH.
 joydrv_wine_program(reliability_thread_end_test tests/win32/reliability_thread_end_test.cpp)
 add_dependencies(reliability_thread_end_test late_caller)
-add_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll})
-set_tests_properties(reliability_thread_end PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+joydrv_reliability_test(reliability_thread_end 300 reliability_thread_end_test ${dll})
 
 # A fault inside the driver (a text argument in a page that may not be
 # read) reaches the host's vectored handler and then the structured handler
 # of its own frame, and the driver carries on in the same thread.
 joydrv_wine_program(unwind_test tests/win32/unwind_test.cpp tests/win32/guarded_call_x86.S)
-add_test(NAME unwind COMMAND unwind_test ${dll})
-set_tests_properties(unwind PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 120 LABELS reliability)
+joydrv_reliability_test(unwind 120 unwind_test ${dll})
 
 # The fallback block: a build of the driver whose storage services fail,
 # one named by JOYDRV_STORAGE_FAULT at load, against the shipped driver;
@@ -49,11 +47,8 @@ joydrv_wine_program(reliability_fallback_test
   tests/win32/test_main.cpp tests/win32/reliability_fallback_test.cpp)
 add_dependencies(reliability_fallback_test joyfail32)
 add_dependencies(reliability_thread_end_test joyfail32)
-add_test(NAME reliability_fallback COMMAND reliability_fallback_test ${dll})
-add_test(NAME reliability_thread_end_no_static_tls
-  COMMAND reliability_thread_end_test ${JOYDRV_TEST_DIR}/joyfail32.dll)
-set_tests_properties(reliability_fallback PROPERTIES ENVIRONMENT "${JOYDRV_WINE_ENV}"
-  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+joydrv_reliability_test(reliability_fallback 300 reliability_fallback_test ${dll})
+joydrv_reliability_test(reliability_thread_end_no_static_tls 300
+  reliability_thread_end_test ${JOYDRV_TEST_DIR}/joyfail32.dll)
 set_tests_properties(reliability_thread_end_no_static_tls PROPERTIES
-  ENVIRONMENT "${JOYDRV_WINE_ENV};JOYDRV_STORAGE_FAULT=static_tls"
-  FIXTURES_REQUIRED wine WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300 LABELS reliability)
+  ENVIRONMENT "${JOYDRV_WINE_ENV};JOYDRV_STORAGE_FAULT=static_tls")

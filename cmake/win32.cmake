@@ -28,13 +28,7 @@ joydrv_test_support(wine_test_support probe
   tests/win32/support/probe_calls.cpp
   tests/win32/support/host_calls_x86.cpp)
 
-joydrv_wine_program(dll_test
-  tests/win32/test_main.cpp
-  tests/win32/core_test.cpp
-  tests/win32/conformance_test.cpp
-  tests/win32/export_table_test.cpp
-  tests/win32/adapters_test.cpp
-  tests/win32/text_forms_test.cpp)
+joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES})
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 
 # The differential run of two builds of the driver (scripts/differential.sh).

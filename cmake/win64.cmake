@@ -34,13 +34,7 @@ set(dll ${CMAKE_BINARY_DIR}/bin/joydrv64.dll)
 # Win64 probe and the MXCSR states), texts ending at a page that may not be
 # touched, and every export with every edge argument through the Win64
 # probe in every MXCSR state.
-joydrv_wine_program(dll_test
-  tests/win32/test_main.cpp
-  tests/win32/core_test.cpp
-  tests/win32/conformance_test.cpp
-  tests/win32/export_table_test.cpp
-  tests/win32/adapters_test.cpp
-  tests/win32/text_forms_test.cpp
+joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES}
   tests/win32/page_end_texts_test.cpp
   tests/win64/reliability_matrix_test.cpp)
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")

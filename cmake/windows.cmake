@@ -146,6 +146,17 @@ function(joydrv_c_hosts sdk clang_target)
   endforeach()
 endfunction()
 
+# The sources of dll_test that both ABIs build: the core operations, the
+# convention of every export, the export names, the adapters and the text
+# forms; each build adds its own.
+set(JOYDRV_DLL_TEST_SOURCES
+  tests/win32/test_main.cpp
+  tests/win32/core_test.cpp
+  tests/win32/conformance_test.cpp
+  tests/win32/export_table_test.cpp
+  tests/win32/adapters_test.cpp
+  tests/win32/text_forms_test.cpp)
+
 # Adds a test program over the build's test support library
 # (JOYDRV_TEST_SUPPORT), placed beside the test double.
 function(joydrv_wine_program name)

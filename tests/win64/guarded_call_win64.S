@@ -12,7 +12,9 @@
 //
 // Returns 0 when the call returned (its RAX in *result), 1 when an exception
 // was caught, and 2 or 3 when one of RBX, RBP, RDI, RSI, R12 to R15 differs
-// from its pattern (kGuardedGpr) after the return or the catch.
+// from its pattern (win64_sentinels.h) after the return or the catch.
+
+#include "win64_sentinels.h"
 
         .text
         .globl  guarded_call
@@ -49,14 +51,7 @@ guarded_call:
         movq    %rcx, %rax
         movq    %rdx, %rcx
         movq    %r8, %rdx
-        movabsq $0xB0B0B0B0B0B0B0B0, %rbx
-        movabsq $0xBEBEBEBEBEBEBEBE, %rbp
-        movabsq $0xD1D1D1D1D1D1D1D1, %rdi
-        movabsq $0x5151515151515151, %rsi
-        movabsq $0x1212121212121212, %r12
-        movabsq $0x1313131313131313, %r13
-        movabsq $0x1414141414141414, %r14
-        movabsq $0x1515151515151515, %r15
+        load_gpr_sentinels
 .Lguarded_begin:
         call    *%rax
         // The return address lies inside the scope, as the handler needs.
@@ -69,30 +64,8 @@ guarded_call:
 .Lguarded_caught:
         movl    $1, %eax
 .Lguarded_check:
-        movabsq $0xB0B0B0B0B0B0B0B0, %rcx
-        cmpq    %rcx, %rbx
-        jne     .Lguarded_changed
-        movabsq $0xBEBEBEBEBEBEBEBE, %rcx
-        cmpq    %rcx, %rbp
-        jne     .Lguarded_changed
-        movabsq $0xD1D1D1D1D1D1D1D1, %rcx
-        cmpq    %rcx, %rdi
-        jne     .Lguarded_changed
-        movabsq $0x5151515151515151, %rcx
-        cmpq    %rcx, %rsi
-        jne     .Lguarded_changed
-        movabsq $0x1212121212121212, %rcx
-        cmpq    %rcx, %r12
-        jne     .Lguarded_changed
-        movabsq $0x1313131313131313, %rcx
-        cmpq    %rcx, %r13
-        jne     .Lguarded_changed
-        movabsq $0x1414141414141414, %rcx
-        cmpq    %rcx, %r14
-        jne     .Lguarded_changed
-        movabsq $0x1515151515151515, %rcx
-        cmpq    %rcx, %r15
-        je      .Lguarded_done
+        check_gpr_sentinels %rcx, .Lguarded_changed
+        jmp     .Lguarded_done
 .Lguarded_changed:
         orl     $2, %eax
 .Lguarded_done:

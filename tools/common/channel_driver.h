@@ -24,6 +24,16 @@ constexpr int32_t kHatChannel = kAnalogCount - 1;
 static_assert(joydrv::channel_count(joydrv::ChannelKind::AnalogOut) == 1,
               "the tools show and set the one analog output, channel 0");
 
+// The driver and the simulated-joystick driver of this build's size, which
+// the tools open by default and suggest when no joystick answers.
+#ifdef _WIN64
+constexpr const char kDefaultDriver[] = "joydrv64.dll";
+constexpr const char kSimulatedDriver[] = "joysim64.dll";
+#else
+constexpr const char kDefaultDriver[] = "joydrv32.dll";
+constexpr const char kSimulatedDriver[] = "joysim32.dll";
+#endif
+
 using StdName = const char*(JOYDRV_STDCALL*)(int32_t);
 using StdText = const char*(JOYDRV_STDCALL*)();
 using StdInt = int32_t(JOYDRV_STDCALL*)(int32_t);

@@ -48,7 +48,7 @@ constexpr double kOutputStep = 1.0;
 
 const char kSimulatedNote[] =
     "simulated joystick: no hardware, the readings are computed from the clock";
-const char* const kSimulatedDriver = sizeof(void*) == 8 ? "joysim64.dll" : "joysim32.dll";
+using tools::kSimulatedDriver;
 
 // Asks winmm at most once a second, for the live table: the answer
 // changes only when a joystick is plugged in or out.
@@ -328,7 +328,7 @@ struct Options {
 };
 
 // The driver joymon shows when none is named: the one in its own folder.
-constexpr const char* kDefaultDriver = sizeof(void*) == 8 ? "joydrv64.dll" : "joydrv32.dll";
+using tools::kDefaultDriver;
 
 // Reads the command line into the options; returns "" or why it is
 // refused, in one line.

@@ -43,13 +43,8 @@ constexpr int kMenuExit = 1003;
 constexpr double kOutputStep = 1.0;
 const char kWindowClass[] = "joypanel";
 
-#ifdef _WIN64
-const char kDefaultDriver[] = "joydrv64.dll";
-const char kSimulatedDriver[] = "joysim64.dll";
-#else
-const char kDefaultDriver[] = "joydrv32.dll";
-const char kSimulatedDriver[] = "joysim32.dll";
-#endif
+using tools::kDefaultDriver;
+using tools::kSimulatedDriver;
 
 // Everything the window owns, kept in its user data.
 struct App {
@@ -60,8 +55,7 @@ struct App {
   HFONT font = nullptr, bold = nullptr;
   HBITMAP buffer = nullptr;
   SIZE buffer_size = {};
-  Driver driver;
-  bool loaded = false;
+  Driver driver;  // no module until a driver is open
   Snapshot snapshot = {};
   bool joystick = true;
   int ticks_to_probe = 0;
@@ -71,6 +65,8 @@ struct App {
   DWORD rate_since = 0;
   int rate_ticks = 0;
   double rate = 0;
+
+  bool loaded() const { return driver.module != nullptr; }
 };
 
 App* app_of(HWND w) { return reinterpret_cast<App*>(GetWindowLongPtrA(w, GWLP_USERDATA)); }
@@ -143,30 +139,30 @@ void relayout(App* a) {
 // its box, unless the user is typing in it.
 void show_outputs(App* a) {
   for (int ch = 0; ch < kRelayCount; ++ch) {
-    const bool on = a->loaded && a->snapshot.rsb[ch] == 1;
-    const std::string label = a->loaded
+    const bool on = a->loaded() && a->snapshot.rsb[ch] == 1;
+    const std::string label = a->loaded()
         ? format("%s: %s", text_or_empty(a->driver.relay_name(ch)), on ? "on" : "off") : "-";
     char shown[128];
     GetWindowTextA(a->relay[ch], shown, sizeof shown);
     if (label != shown) SetWindowTextA(a->relay[ch], label.c_str());
     if ((SendMessageA(a->relay[ch], BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
       SendMessageA(a->relay[ch], BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-    EnableWindow(a->relay[ch], a->loaded);
+    EnableWindow(a->relay[ch], a->loaded());
   }
   if (GetFocus() != a->output_edit) {
-    const std::string value = a->loaded ? exact(a->snapshot.rsad) : "";
+    const std::string value = a->loaded() ? exact(a->snapshot.rsad) : "";
     char shown[64];
     GetWindowTextA(a->output_edit, shown, sizeof shown);
     if (value != shown) SetWindowTextA(a->output_edit, value.c_str());
   }
-  EnableWindow(a->output_edit, a->loaded);
+  EnableWindow(a->output_edit, a->loaded());
 }
 
 // Says whether the joystick answers or is simulated, and offers the
 // simulated driver when no joystick answers.
 void update_notice(App* a) {
   bool offer = false;
-  if (!a->loaded) {
+  if (!a->loaded()) {
     a->texts.notice = "No driver loaded: open one from the Driver menu (Ctrl+O).";
   } else if (is_simulated(a->driver)) {
     a->texts.notice = "Simulated joystick: no hardware, the readings are computed from the clock.";
@@ -204,7 +200,7 @@ void write_dump(App* a) {
   for (int ch = 0; ch < kAnalogCount; ++ch) d += "analog: " + t.analog[ch] + "\n";
   for (int ch = 0; ch < kButtonCount; ++ch)
     d += format("button: %s: %s\n", t.button[ch].c_str(),
-                a->loaded && a->snapshot.eb[ch] == 1 ? "lit" : "dark");
+                a->loaded() && a->snapshot.eb[ch] == 1 ? "lit" : "dark");
   for (HWND r : a->relay)
     d += format("relay: %s%s\n", control_text(r).c_str(),
                 SendMessageA(r, BM_GETCHECK, 0, 0) == BST_CHECKED ? " (pressed)" : "");
@@ -278,7 +274,7 @@ void refresh(App* a) {
   }
   Texts before = a->texts;
   const Snapshot old = a->snapshot;
-  if (a->loaded) {
+  if (a->loaded()) {
     a->snapshot = take_snapshot(a->driver);
     describe_channels(a->driver, a->snapshot, &a->texts);
   }
@@ -301,9 +297,8 @@ void open(App* a, const std::string& path) {
     refresh(a);
     return;
   }
-  if (a->loaded) close_driver(&a->driver);
+  close_driver(&a->driver);
   a->driver = next;
-  a->loaded = true;
   a->texts.title = text_or_empty(a->driver.title());
   a->texts.detail = text_or_empty(a->driver.detail());
   a->texts.path = a->driver.path;
@@ -318,7 +313,7 @@ void open(App* a, const std::string& path) {
 // Asks for a driver with the system's file dialog and opens it.
 void open_from_dialog(App* a) {
   char file[MAX_PATH * 2] = "";
-  const std::string start = a->loaded ? folder_of(a->driver.path) : folder_of(beside_program(""));
+  const std::string start = a->loaded() ? folder_of(a->driver.path) : folder_of(beside_program(""));
   OPENFILENAMEA ofn = {};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = a->window;
@@ -333,7 +328,7 @@ void open_from_dialog(App* a) {
 
 // Opens the simulated driver: beside the driver in use, else beside the panel.
 void open_simulated(App* a) {
-  std::string path = a->loaded ? folder_of(a->driver.path) + kSimulatedDriver : "";
+  std::string path = a->loaded() ? folder_of(a->driver.path) + kSimulatedDriver : "";
   if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
     path = beside_program(kSimulatedDriver);
   open(a, path);
@@ -368,7 +363,7 @@ void open_dropped(App* a, HGLOBAL drop) {
 
 // Switches a relay and shows what the driver reads back.
 void toggle_relay(App* a, int ch) {
-  if (!a->loaded) return;
+  if (!a->loaded()) return;
   a->driver.set_relay(ch, a->driver.read_relay(ch) == 1 ? 0 : 1);
   refresh(a);
 }
@@ -376,7 +371,7 @@ void toggle_relay(App* a, int ch) {
 // Writes the analog output's double memory and shows the read-back in its
 // box, even while the box has the focus.
 void set_output(App* a, double value) {
-  if (!a->loaded) return;
+  if (!a->loaded()) return;
   a->driver.set_output(0, value);
   refresh(a);
   SetWindowTextA(a->output_edit, exact(a->snapshot.rsad).c_str());
@@ -386,7 +381,7 @@ void set_output(App* a, double value) {
 // Steps the analog output's double memory by a number of steps from what
 // it reads back.
 void step_output(App* a, int steps) {
-  if (a->loaded) set_output(a, a->driver.read_output(0) + steps * kOutputStep);
+  if (a->loaded()) set_output(a, a->driver.read_output(0) + steps * kOutputStep);
 }
 
 // Writes the number typed in the analog output's box; a text that is not a
@@ -398,7 +393,7 @@ void apply_typed_output(App* a) {
   if (!typed.empty() && end != nullptr && *end == '\0')
     set_output(a, value);
   else
-    SetWindowTextA(a->output_edit, a->loaded ? exact(a->snapshot.rsad).c_str() : "");
+    SetWindowTextA(a->output_edit, a->loaded() ? exact(a->snapshot.rsad).c_str() : "");
   SendMessageA(a->output_edit, EM_SETSEL, 0, -1);
 }
 
@@ -421,8 +416,8 @@ void paint(App* a) {
   const HGDIOBJ old = SelectObject(memory, a->buffer);
   SelectClipRgn(memory, update);
   DeleteObject(update);
-  paint_view(memory, a->layout, a->texts, a->loaded ? &a->snapshot : nullptr, a->font, a->bold,
-             a->loaded && !a->joystick && !is_simulated(a->driver));
+  paint_view(memory, a->layout, a->texts, a->loaded() ? &a->snapshot : nullptr, a->font, a->bold,
+             a->loaded() && !a->joystick && !is_simulated(a->driver));
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -626,6 +621,6 @@ int main(int argc, char** argv) {
     DispatchMessageA(&msg);
   }
   DestroyAcceleratorTable(accelerators);
-  if (app.loaded) close_driver(&app.driver);
+  close_driver(&app.driver);
   return static_cast<int>(msg.wParam);
 }
