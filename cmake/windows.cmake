@@ -270,6 +270,8 @@ function(joydrv_user_tools probe simulated)
   find_program(JOYDRV_XWD xwd)
   # Debian's own name first: a convert elsewhere on the PATH may not be ImageMagick's.
   find_program(JOYDRV_CONVERT NAMES convert-im6.q16 convert-im7.q16 magick convert)
+  # Debian's Python first: python3-xlib installs there.
+  find_program(JOYDRV_PYTHON3 python3 HINTS /usr/bin)
   set(panel_prefix ${CMAKE_BINARY_DIR}/panel_wineprefix)
   add_test(NAME joypanel_prefix COMMAND sh -c "wineboot --init && wine reg add \
 'HKCU\\Software\\Wine\\AppDefaults\\joypanel.exe\\X11 Driver' /v Managed /d N /f \
@@ -280,8 +282,9 @@ function(joydrv_user_tools probe simulated)
   set_tests_properties(joypanel_prefix PROPERTIES
     ENVIRONMENT "WINEPREFIX=${panel_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=${JOYDRV_WINE_OVERRIDES}"
     FIXTURES_SETUP panel_wine TIMEOUT 300 RESOURCE_LOCK joypanel_desktop)
-  # The readings test runs again at 144 DPI, where every place scales.
-  foreach(mode readings no_joystick readings_144dpi)
+  # The readings test runs again at 144 DPI, where every place scales; the
+  # dropped test drops files on the window through X (tests/panel/xdnd_drop.py).
+  foreach(mode readings no_joystick dropped readings_144dpi)
     set(dpi "")
     set(shot SHOT=${CMAKE_BINARY_DIR}/joypanel.png)
     if(mode STREQUAL readings_144dpi)
@@ -289,15 +292,16 @@ function(joydrv_user_tools probe simulated)
       set(shot "")
     endif()
     string(REGEX REPLACE "_144dpi$" "" script_mode ${mode})
-    if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT)
+    if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT AND JOYDRV_PYTHON3)
       set(command env WINEPREFIX=${panel_prefix} ${dpi}
         PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
         DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=${simulated}.dll
         WORK=${CMAKE_BINARY_DIR}/panel_test/${mode} CONVERT=${JOYDRV_CONVERT} ${shot}
+        PYTHON3=${JOYDRV_PYTHON3} XDND_DROP=${CMAKE_SOURCE_DIR}/tests/panel/xdnd_drop.py
         sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh ${script_mode})
     else()
-      set(command sh -c "echo 'the panel tests need Xvfb, xdotool, xwd and ImageMagick: \
-run scripts/setup-debian.sh, then configure again' >&2; exit 1")
+      set(command sh -c "echo 'the panel tests need Xvfb, xdotool, xwd, ImageMagick and \
+Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >&2; exit 1")
     endif()
     joydrv_wine_test(NAME joypanel_${mode} COMMAND ${command} TIMEOUT 300
       PROPERTIES FIXTURES_REQUIRED "wine;panel_wine" RESOURCE_LOCK joypanel_desktop)

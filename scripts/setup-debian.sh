@@ -8,9 +8,10 @@
 # Benchmark, Free Pascal's compiler and sources (the Pascal example; the
 # build makes its Windows units, scripts/fpc-windows.sh), tmux for the
 # monitor's terminal test, and for the window tests of the panel Xvfb,
-# xdotool, xwd (x11-apps) and ImageMagick. With "bench" it adds to those
-# what scripts/bench.sh takes beyond the tests: gnuplot, for the plot of
-# the performance notes.
+# xdotool, xwd (x11-apps), ImageMagick and Python's Xlib (python3-xlib,
+# which drops files on the window as a file manager does). With "bench"
+# it adds to those what scripts/bench.sh takes beyond the tests: gnuplot,
+# for the plot of the performance notes.
 # Safe to run again; it only asks apt for packages that are missing.
 set -eu
 
@@ -45,6 +46,7 @@ googletest
 imagemagick
 libbenchmark-dev
 libgtest-dev
+python3-xlib
 tmux
 unzip
 x11-apps

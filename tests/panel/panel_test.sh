@@ -15,13 +15,19 @@
 #   panel_test.sh no_joystick  no joystick answers: the notice and its
 #                              button, which switches to the simulated
 #                              driver.
+#   panel_test.sh dropped      files dropped on the window from X, as a
+#                              file manager drops them: a DLL that is not
+#                              a driver refused while the driver stays,
+#                              then the simulated driver opened.
 #
 # With PANEL_DPI set, the prefix's screen is set to that DPI for the run,
 # and the panel must draw at it.
 #
 # Environment: PANEL (joypanel.exe), FAKE_WINMM (the stand-in winmm.dll),
 # DRIVER (the driver, a Unix path), SIMULATED (the simulated driver's file
-# name), WORK (a folder of its own), CONVERT (ImageMagick's convert), and
+# name), WORK (a folder of its own), CONVERT (ImageMagick's convert),
+# for the dropped mode PYTHON3 and XDND_DROP (tests/panel/xdnd_drop.py,
+# which drops a file on an X window), and
 # Wine's (WINEPREFIX, a prefix no other program uses meanwhile, in which
 # the panel's windows are unmanaged; WINEDLLOVERRIDES with winmm=n).
 set -eu
@@ -304,8 +310,24 @@ no_joystick)
   echo "panel_test $mode: notice shown, switched to $SIMULATED with one click"
   close_panel
   ;;
+dropped)
+  : "${PYTHON3:?}" "${XDND_DROP:?}"
+  start_panel
+  wid="$(xdotool search --sync --name '^joypanel' | head -n 1)"
+  # The simulated driver is dropped from a folder whose name has a space.
+  mkdir -p "$WORK/dropped here"
+  cp "$(dirname "$DRIVER")/$SIMULATED" "$WORK/dropped here/$SIMULATED"
+  "$PYTHON3" "$XDND_DROP" "$wid" "$WORK/winmm.dll" || fail "the drop of winmm.dll did not end"
+  wait_for "^message: .*winmm\\.dll: not a driver of this interface: 111 of the 111 exports missing \\(first: stdtitre\\)\$"
+  wait_for "^driver: .*$(basename "$DRIVER")\$" '^title: .+'
+  echo "panel_test $mode: a dropped DLL that is not a driver refused, the driver kept"
+  "$PYTHON3" "$XDND_DROP" "$wid" "$WORK/dropped here/$SIMULATED" || fail "the drop of $SIMULATED did not end"
+  wait_for "^driver: .*\\\\dropped here\\\\$SIMULATED\$" '^notice: Simulated joystick' '^message: $'
+  echo "panel_test $mode: the dropped $SIMULATED opened"
+  close_panel
+  ;;
 *)
-  echo "usage: panel_test.sh readings|no_joystick" >&2
+  echo "usage: panel_test.sh readings|no_joystick|dropped" >&2
   exit 2
   ;;
 esac
