@@ -14,11 +14,6 @@ joydrv_wine_program(reliability_test
 joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle_test.cpp)
 
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
-# Adds a reliability test of the shipped DLL, run beside the test double.
-function(joydrv_reliability_test name timeout)
-  joydrv_wine_test(NAME ${name} COMMAND ${ARGN} WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
-    TIMEOUT ${timeout} PROPERTIES LABELS reliability)
-endfunction()
 joydrv_reliability_test(reliability_fp_matrix 300
   reliability_test ${dll} --gtest_filter=FloatingPointMatrix.*:TextArguments.*:UnmaskedPrecision.*)
 joydrv_reliability_test(reliability_threads 300

@@ -43,10 +43,7 @@ joydrv_wine_program(abi_results tests/win32/abi_results.cpp)
 joydrv_wine_test(NAME dll_test COMMAND dll_test ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 600)
 
-add_test(NAME dll_imports
-  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=i686-w64-mingw32-objdump
-    -DDLL=${CMAKE_BINARY_DIR}/bin/joydrv32.dll
-    -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
+joydrv_imports_test(dll_imports ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
 
 # The main job against Wine's own winmm, as a user without a joystick runs it.
 joydrv_wine_test(NAME joymon_runs PLAIN COMMAND joymon ${CMAKE_BINARY_DIR}/bin/joydrv32.dll

@@ -42,10 +42,7 @@ joydrv_wine_test(NAME dll_test COMMAND dll_test ${dll} WORKING_DIRECTORY ${JOYDR
   TIMEOUT 300)
 
 foreach(driver joydrv64 joysim64)
-  add_test(NAME ${driver}_imports
-    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=x86_64-w64-mingw32-objdump
-      -DDLL=${CMAKE_BINARY_DIR}/bin/${driver}.dll
-      -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
+  joydrv_imports_test(${driver}_imports ${CMAKE_BINARY_DIR}/bin/${driver}.dll)
 endforeach()
 
 # Threads, allocation per call, load and unload cycles, and calls after a
@@ -56,20 +53,17 @@ joydrv_wine_program(reliability_threads_test
 joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle_test.cpp)
 joydrv_wine_program(reliability_thread_end_test tests/win32/reliability_thread_end_test.cpp)
 add_dependencies(reliability_thread_end_test late_caller)
-joydrv_wine_test(NAME reliability_threads
-  COMMAND reliability_threads_test ${dll} --gtest_filter=Threads.*:Allocation.*
-  WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
-joydrv_wine_test(NAME reliability_lifecycle COMMAND reliability_lifecycle_test ${dll}
-  WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
-joydrv_wine_test(NAME reliability_thread_end COMMAND reliability_thread_end_test ${dll}
-  WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 300)
+joydrv_reliability_test(reliability_threads 300
+  reliability_threads_test ${dll} --gtest_filter=Threads.*:Allocation.*)
+joydrv_reliability_test(reliability_lifecycle 300 reliability_lifecycle_test ${dll})
+joydrv_reliability_test(reliability_thread_end 300 reliability_thread_end_test ${dll})
 
 # Faults inside the driver (a text argument in a page that may not be
 # read) reach the host's vectored and structured handlers through the
 # driver's unwind data; and, as the control that shows the test can fail,
 # they do not once a copy of the driver has its exception directory emptied.
 joydrv_wine_program(unwind_test tests/win32/unwind_test.cpp tests/win64/guarded_call_win64.S)
-joydrv_wine_test(NAME unwind COMMAND unwind_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR})
+joydrv_reliability_test(unwind 120 unwind_test ${dll})
 joydrv_wine_test(NAME unwind_needs_unwind_data
   COMMAND sh -c "wine \"$1\" --without-unwind-data \"$2\" joynounwind64.dll && wine \"$1\" joynounwind64.dll; echo \"exit $?\""
     sh $<TARGET_FILE:unwind_test> ${dll}

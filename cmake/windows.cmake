@@ -167,6 +167,21 @@ function(joydrv_wine_program name)
   add_dependencies(${name} ${JOYDRV_DRIVER} fake_winmm)
 endfunction()
 
+# Adds a reliability test NAME of a driver, run beside the test double:
+# COMMAND... with at most TIMEOUT seconds.
+function(joydrv_reliability_test name timeout)
+  joydrv_wine_test(NAME ${name} COMMAND ${ARGN} WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
+    TIMEOUT ${timeout} PROPERTIES LABELS reliability)
+endfunction()
+
+# Adds a test NAME that fails unless the module FILE imports from Windows
+# system DLLs only: those given after FILE, else KERNEL32, msvcrt and WINMM.
+function(joydrv_imports_test name file)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=${file} "-DALLOWED=${ARGN}"
+      -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
+endfunction()
+
 # Defines the build's test support library NAME: the support of the Wine
 # tests that is the same for both ABIs, the ABI's probe library PROBE and
 # any further SOURCES of that ABI. Test programs link it (joydrv_wine_program).
@@ -253,10 +268,8 @@ function(joydrv_user_tools probe simulated)
     return()
   endif()
 
-  add_test(NAME joypanel_imports
-    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:joypanel>
-      "-DALLOWED=KERNEL32.dll;msvcrt.dll;USER32.dll;GDI32.dll;COMCTL32.dll;COMDLG32.dll"
-      -P ${CMAKE_SOURCE_DIR}/tests/check_imports.cmake)
+  joydrv_imports_test(joypanel_imports $<TARGET_FILE:joypanel>
+    KERNEL32.dll msvcrt.dll USER32.dll GDI32.dll COMCTL32.dll COMDLG32.dll)
 
   # The panel in a display of its own: what it shows for known readings,
   # its controls, a refused DLL and its exit (tests/panel/panel_test.sh),
