@@ -14,6 +14,8 @@ set(JOYDRV_STATIC_LINK -static -static-libgcc -static-libstdc++)
 # tables; on x86-64 every function keeps its unwind data, through which the
 # system unwinds a host's exception raised inside a call.
 set(JOYDRV_DLL_FLAGS -fno-exceptions -fno-rtti)
+# The pointer size in bits, which the drivers' detail texts name.
+math(EXPR JOYDRV_ABI_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   list(APPEND JOYDRV_DLL_FLAGS -fno-asynchronous-unwind-tables)
 endif()
@@ -35,7 +37,7 @@ function(joydrv_version_resource target file_name type description)
   set(VR_INCLUDE "")
   set(depends)
   if(VR_BACKEND)
-    set(VR_INCLUDE "#include \"${VR_BACKEND}\"")
+    set(VR_INCLUDE "#define JOYDRV_ABI_BITS_TEXT \"${JOYDRV_ABI_BITS}\"\n#include \"${VR_BACKEND}\"")
     set(depends ${CMAKE_SOURCE_DIR}/src/${VR_BACKEND})
   endif()
   set(rc ${JOYDRV_GEN_DIR}/${target}_version.rc)
@@ -73,6 +75,7 @@ function(joydrv_add_driver name backend)
     ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
     src/platform/${backend}
     src/platform/win32_thread_storage.cpp
+    src/platform/win32_module_joystick.cpp
     ${DRV_STORAGE_SYSTEM}
     ${def})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
@@ -82,6 +85,7 @@ function(joydrv_add_driver name backend)
   endif()
   target_include_directories(${name} PRIVATE ${JOYDRV_INCLUDES})
   target_compile_options(${name} PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+  target_compile_definitions(${name} PRIVATE JOYDRV_ABI_BITS_TEXT="${JOYDRV_ABI_BITS}")
   # The .def lists undecorated names; the stdcall fixup maps each to its
   # decorated symbol (ea@4, sad@12, stdsad@12, ...: GCC counts register
   # arguments in the byte count too).

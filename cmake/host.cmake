@@ -20,7 +20,7 @@ target_include_directories(native_test_support PUBLIC
 target_compile_options(native_test_support PUBLIC ${JOYDRV_WARNINGS})
 target_link_libraries(native_test_support PUBLIC joydrv_native GTest::gtest_main)
 
-add_executable(channels_test tests/native/channels_test.cpp)
+add_executable(channels_test tests/native/channels_test.cpp tests/native/joystick_choice_test.cpp)
 target_link_libraries(channels_test PRIVATE native_test_support)
 add_test(NAME channels_test COMMAND channels_test)
 

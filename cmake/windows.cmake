@@ -152,6 +152,7 @@ endfunction()
 set(JOYDRV_DLL_TEST_SOURCES
   tests/win32/test_main.cpp
   tests/win32/core_test.cpp
+  tests/win32/copies_test.cpp
   tests/win32/conformance_test.cpp
   tests/win32/export_table_test.cpp
   tests/win32/adapters_test.cpp

@@ -1,23 +1,74 @@
-// The driver's title and detail texts, as its joystick source names them.
+// The driver's title and detail texts, as its joystick source names them,
+// and which joystick the module reads, fixed when it is loaded.
 #include "core/channels.h"
+#include "core/joystick_choice.h"
 #include "core/joystick_source.h"
+
+namespace joydrv {
+namespace {
+
+// Room for the longer numbered text of any source and two digits.
+constexpr size_t kTextRoom = 160;
+
+// Set once at load, before any export can run; read only after.
+uint32_t g_joystick;
+bool g_numbered;
+char g_title[kTextRoom];
+char g_detail[kTextRoom];
+
+// Copies `pattern` into `text`, its '#' replaced by the decimal `number`,
+// cut to the room there is.
+void fill_numbered(char (&text)[kTextRoom], const char* pattern, uint32_t number) {
+  char digits[3];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0 && count < sizeof digits);
+  size_t at = 0;
+  for (; *pattern != 0 && at + 1 < kTextRoom; ++pattern) {
+    if (*pattern != '#') {
+      text[at++] = *pattern;
+      continue;
+    }
+    for (size_t i = count; i > 0 && at + 1 < kTextRoom; --i) text[at++] = digits[i - 1];
+  }
+  text[at] = 0;
+}
+
+const char* title_text() { return g_numbered ? g_title : kJoystickSource.title; }
+const char* detail_text() { return g_numbered ? g_detail : kJoystickSource.detail; }
+
+}  // namespace
+
+void choose_joystick(JoystickChoice choice) {
+  g_joystick = choice.id;
+  g_numbered = choice.name != JoystickName::plain;
+  if (!g_numbered) return;
+  fill_numbered(g_title, kJoystickSource.numbered_title, choice.id);
+  fill_numbered(g_detail, kJoystickSource.numbered_detail, choice.id);
+}
+
+uint32_t chosen_joystick() { return g_joystick; }
+
+}  // namespace joydrv
 
 using namespace joydrv;
 
 // Returns the driver's title.
-const char* titre() { return kJoystickSource.title; }
+const char* titre() { return title_text(); }
 
 // Returns the driver's detail text.
-const char* detail() { return kJoystickSource.detail; }
+const char* detail() { return detail_text(); }
 
 // Returns the title; the integer argument is ignored.
-const char* titreparam(int32_t) { return kJoystickSource.title; }
+const char* titreparam(int32_t) { return title_text(); }
 
 // Returns the detail text; the integer argument is ignored.
-const char* detailparam(int32_t) { return kJoystickSource.detail; }
+const char* detailparam(int32_t) { return detail_text(); }
 
 // Returns the title; the double argument is ignored and never loaded.
-const char* titreparamdouble(double) { return kJoystickSource.title; }
+const char* titreparamdouble(double) { return title_text(); }
 
 // Returns the detail text; the double argument is ignored and never loaded.
-const char* detailparamdouble(double) { return kJoystickSource.detail; }
+const char* detailparamdouble(double) { return detail_text(); }

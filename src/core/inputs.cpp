@@ -2,6 +2,7 @@
 // to 9 as binary inputs. Every read makes exactly one query of its own.
 #include "abi/abi.h"
 #include "core/channels.h"
+#include "core/joystick_choice.h"
 #include "core/joystick_source.h"
 
 namespace joydrv {
@@ -11,7 +12,7 @@ namespace {
 // or 0 for a channel that does not exist: the query comes first, so an
 // out-of-range read still samples the joystick.
 uint32_t query_analog_field(int32_t channel) {
-  return kJoystickSource.read_analog(static_cast<uint32_t>(channel));
+  return kJoystickSource.read_analog(chosen_joystick(), static_cast<uint32_t>(channel));
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ double ead(int32_t channel) {
 
 // Reads one button as 0 or 1; channels above 9 read 0.
 int32_t eb(int32_t channel) {
-  const uint32_t buttons = kJoystickSource.read_buttons();
+  const uint32_t buttons = kJoystickSource.read_buttons(chosen_joystick());
   if (!accepts(CoreOp::eb, channel)) return core_op(CoreOp::eb).reply;
   return static_cast<int32_t>((buttons >> channel) & 1u);
 }

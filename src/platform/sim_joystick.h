@@ -1,6 +1,8 @@
 // The simulated joystick's readings as pure functions of time: every axis
 // sweeps up and down over 0..65535 at a rate of its own, the hat steps round
 // its four directions and centre, and one button lights after another.
+// Every joystick identifier moves differently (a copy of the simulated
+// driver named for joystick 1 beside one for joystick 0 shows two sticks).
 // Integer arithmetic only, so every build and every caller sees the same
 // values for the same instant.
 #pragma once
@@ -33,20 +35,34 @@ inline uint32_t triangle(uint64_t micros, uint64_t period) {
   return static_cast<uint32_t>(rise * kAxisTop / half);
 }
 
-// Returns axis 0..5 (X Y Z R U V) at this instant.
-inline uint32_t axis_at(int axis, uint64_t micros) {
-  return triangle(micros, kAxisPeriodUs[axis]);
+// Each joystick's clock runs this far ahead of the one before it; an odd
+// joystick also mirrors its axes, turns its hat the other way and walks its
+// buttons downwards.
+constexpr uint64_t kJoystickLeadUs = 1300000;
+
+// Returns the instant a joystick shows at the clock's `micros`.
+inline uint64_t joystick_clock(uint32_t joystick, uint64_t micros) {
+  return micros + joystick * kJoystickLeadUs;
 }
 
-// Returns the hat position at this instant.
-inline uint32_t hat_at(uint64_t micros) {
-  return kHatSteps[(micros / kHatStepUs) % 5];
+// Returns axis 0..5 (X Y Z R U V) of a joystick at this instant.
+inline uint32_t axis_at(uint32_t joystick, int axis, uint64_t micros) {
+  const uint32_t rise = triangle(joystick_clock(joystick, micros), kAxisPeriodUs[axis]);
+  return joystick % 2 ? kAxisTop - rise : rise;
 }
 
-// Returns the button word at this instant: a single pressed button that
-// walks from button 0 to button 9 and starts over.
-inline uint32_t buttons_at(uint64_t micros) {
-  return 1u << ((micros / kButtonStepUs) % kButtonCount);
+// Returns the hat position of a joystick at this instant.
+inline uint32_t hat_at(uint32_t joystick, uint64_t micros) {
+  const uint64_t step = (joystick_clock(joystick, micros) / kHatStepUs) % 5;
+  return kHatSteps[joystick % 2 ? 4 - step : step];
+}
+
+// Returns the button word of a joystick at this instant: a single pressed
+// button that walks from button 0 to button 9 (9 to 0 on an odd joystick)
+// and starts over.
+inline uint32_t buttons_at(uint32_t joystick, uint64_t micros) {
+  const uint64_t step = (joystick_clock(joystick, micros) / kButtonStepUs) % kButtonCount;
+  return 1u << (joystick % 2 ? kButtonCount - 1 - step : step);
 }
 
 // Turns a performance counter reading into microseconds without overflow

@@ -1,13 +1,18 @@
 // The simulated joystick source, for machines without a joystick: each query
-// computes the readings of sim_joystick.h for the moment of the call, so two
-// queries are two fresh samples, and it always succeeds.
+// computes the readings of sim_joystick.h for the moment of the call and the
+// joystick asked for, so two queries are two fresh samples, and it always
+// succeeds.
 //
 // The texts come first, on their own: the version resource of the driver
-// reads them from this file too.
+// reads them from this file too (JOYDRV_ABI_BITS_TEXT from the build).
 #define JOYDRV_TITLE_TEXT "Tarvik=joystick (simule)"
-#define JOYDRV_DETAIL_TEXT                                                  \
-  "pilote 32 bits pour Tarvik=joystick, joystick simule sans materiel, " \
-  "par Vardoleau, 1er mars 2014"
+#define JOYDRV_DETAIL_TEXT                                                           \
+  "pilote " JOYDRV_ABI_BITS_TEXT " bits pour Tarvik=joystick, joystick simule sans " \
+  "materiel, par Vardoleau, 1er mars 2014"
+#define JOYDRV_NUMBERED_TITLE_TEXT "Tarvik=joystick # (simule)"
+#define JOYDRV_NUMBERED_DETAIL_TEXT                                                  \
+  "pilote " JOYDRV_ABI_BITS_TEXT " bits pour Tarvik=joystick, joystick simule # sans " \
+  "materiel, par Vardoleau, 1er mars 2014"
 
 #ifndef RC_INVOKED
 #include <windows.h>
@@ -28,19 +33,22 @@ uint64_t now_micros() {
 }
 
 // Reads an axis or the hat of the moment; other channels read 0.
-uint32_t sim_read_analog(uint32_t channel) {
+uint32_t sim_read_analog(uint32_t joystick, uint32_t channel) {
   const uint64_t t = now_micros();
-  if (channel < 6) return sim::axis_at(static_cast<int>(channel), t);
-  return channel == 6 ? sim::hat_at(t) : 0;
+  if (channel < 6) return sim::axis_at(joystick, static_cast<int>(channel), t);
+  return channel == 6 ? sim::hat_at(joystick, t) : 0;
 }
 
 // Reads the button word of the moment.
-uint32_t sim_read_buttons() { return sim::buttons_at(now_micros()); }
+uint32_t sim_read_buttons(uint32_t joystick) {
+  return sim::buttons_at(joystick, now_micros());
+}
 
 }  // namespace
 
-const JoystickSource kJoystickSource = {sim_read_analog, sim_read_buttons, JOYDRV_TITLE_TEXT,
-                                        JOYDRV_DETAIL_TEXT};
+const JoystickSource kJoystickSource = {
+    sim_read_analog,    sim_read_buttons,           JOYDRV_TITLE_TEXT,
+    JOYDRV_DETAIL_TEXT, JOYDRV_NUMBERED_TITLE_TEXT, JOYDRV_NUMBERED_DETAIL_TEXT};
 
 }  // namespace joydrv
 #endif

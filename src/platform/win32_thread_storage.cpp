@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "exports/thread_storage.h"
+#include "platform/module_joystick.h"
 #include "platform/storage_system.h"
 
 // The module's TLS index, written by the loader, and its TLS directory
@@ -104,9 +105,10 @@ ThreadBlock* thread_block() {
 using namespace joydrv;
 
 // Sets up and tears down the per-thread storage; opens nothing else.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   switch (reason) {
     case DLL_PROCESS_ATTACH: {
+      choose_joystick_of_module(module);
       // The storage is created lazily per thread; a failure here only sends
       // every call to the fallback block, so loading never fails.
       const StorageSystem& system = storage_system();

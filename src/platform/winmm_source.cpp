@@ -1,10 +1,17 @@
 // The Windows joystick source: the multimedia joystick functions of winmm.
 //
 // The texts come first, on their own: the version resource of the driver
-// reads them from this file too.
+// reads them from this file too. JOYDRV_ABI_BITS_TEXT, "32" or "64", comes
+// from the build. A copy that reads the joystick its name gives has the
+// numbered texts, '#' being that joystick's number.
 #define JOYDRV_TITLE_TEXT "Tarvik=joystick"
-#define JOYDRV_DETAIL_TEXT \
-  "pilote 32 bits pour Tarvik=joystick=gameport=manettes de jeu, par Vardoleau, 1er mars 2014"
+#define JOYDRV_DETAIL_TEXT                                                          \
+  "pilote " JOYDRV_ABI_BITS_TEXT " bits pour Tarvik=joystick=gameport=manettes de " \
+  "jeu, par Vardoleau, 1er mars 2014"
+#define JOYDRV_NUMBERED_TITLE_TEXT "Tarvik=joystick #"
+#define JOYDRV_NUMBERED_DETAIL_TEXT                                                 \
+  "pilote " JOYDRV_ABI_BITS_TEXT " bits pour Tarvik=joystick=gameport=manettes de " \
+  "jeu, joystick winmm #, par Vardoleau, 1er mars 2014"
 
 #ifndef RC_INVOKED
 #include <windows.h>
@@ -26,10 +33,10 @@ constexpr DWORD JOYINFOEX::* const kAnalogFields[] = {
 static_assert(sizeof kAnalogFields / sizeof kAnalogFields[0] ==
                   channel_count(ChannelKind::AnalogIn), "one field per analog input");
 
-// Makes one extended query for every axis, the hat and the buttons, and
-// returns the field of the channel. The record starts all zero, so a failed
-// query reads as 0 on every call.
-uint32_t winmm_read_analog(uint32_t channel) {
+// Makes one extended query of the joystick for every axis, the hat and the
+// buttons, and returns the field of the channel. The record starts all
+// zero, so a failed query reads as 0 on every call.
+uint32_t winmm_read_analog(uint32_t joystick, uint32_t channel) {
   // Field by field: GCC zeroes a whole record with a string store, whose
   // start-up costs more than the thirteen plain stores.
   JOYINFOEX record;
@@ -39,21 +46,23 @@ uint32_t winmm_read_analog(uint32_t channel) {
   record.dwRpos = record.dwUpos = record.dwVpos = 0;
   record.dwButtons = record.dwButtonNumber = record.dwPOV = 0;
   record.dwReserved1 = record.dwReserved2 = 0;
-  joyGetPosEx(JOYSTICKID1, &record);
+  joyGetPosEx(joystick, &record);
   return channel < channel_count(ChannelKind::AnalogIn) ? record.*kAnalogFields[channel] : 0;
 }
 
-// Makes one basic query and returns its button word, 0 if it failed.
-uint32_t winmm_read_buttons() {
+// Makes one basic query of the joystick and returns its button word, 0 if
+// it failed.
+uint32_t winmm_read_buttons(uint32_t joystick) {
   JOYINFO record = {};
-  joyGetPos(JOYSTICKID1, &record);
+  joyGetPos(joystick, &record);
   return record.wButtons;
 }
 
 }  // namespace
 
-const JoystickSource kJoystickSource = {winmm_read_analog, winmm_read_buttons,
-                                        JOYDRV_TITLE_TEXT, JOYDRV_DETAIL_TEXT};
+const JoystickSource kJoystickSource = {
+    winmm_read_analog,         winmm_read_buttons,         JOYDRV_TITLE_TEXT,
+    JOYDRV_DETAIL_TEXT,        JOYDRV_NUMBERED_TITLE_TEXT, JOYDRV_NUMBERED_DETAIL_TEXT};
 
 }  // namespace joydrv
 #endif

@@ -15,13 +15,15 @@ void reset() {
 
 namespace {
 
-uint32_t read_analog(uint32_t channel) {
+uint32_t read_analog(uint32_t id, uint32_t channel) {
   ++counts.extended;
+  counts.last_joystick = id;
   return joystick.fail || channel >= 7 ? 0 : joystick.axes[channel];
 }
 
-uint32_t read_buttons() {
+uint32_t read_buttons(uint32_t id) {
   ++counts.basic;
+  counts.last_joystick = id;
   return joystick.fail ? 0 : joystick.buttons;
 }
 
@@ -29,6 +31,7 @@ uint32_t read_buttons() {
 }  // namespace fake
 
 namespace joydrv {
-const JoystickSource kJoystickSource = {fake::read_analog, fake::read_buttons, fake::kTitle,
-                                        fake::kDetail};
+const JoystickSource kJoystickSource = {fake::read_analog,    fake::read_buttons,
+                                        fake::kTitle,          fake::kDetail,
+                                        fake::kNumberedTitle,  fake::kNumberedDetail};
 }

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <iterator>
+#include <string>
 
 #include "channel_rows.h"
 #include "dll_fixture.h"
@@ -197,9 +198,11 @@ TEST(CoreIdentification, TitleAndDetailAreFixedPointers) {
   auto titre = JOY_FN(titre);
   auto detail = JOY_FN(detail);
   EXPECT_STREQ(titre(), "Tarvik=joystick");
-  EXPECT_STREQ(detail(),
-               "pilote 32 bits pour Tarvik=joystick=gameport=manettes de jeu, "
-               "par Vardoleau, 1er mars 2014");
+  // Each driver names its own pointer size.
+  const std::string own = std::string("pilote ") + std::to_string(sizeof(void*) * 8) +
+                          " bits pour Tarvik=joystick=gameport=manettes de jeu, "
+                          "par Vardoleau, 1er mars 2014";
+  EXPECT_EQ(own, detail());
   EXPECT_EQ(titre(), titre());
   auto titreparam = JOY_FN(titreparam);
   auto detailparam = JOY_FN(detailparam);

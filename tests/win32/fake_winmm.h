@@ -8,6 +8,7 @@ struct FakeJoyState {
   uint32_t axes[7];        // X, Y, Z, R, U, V, hat, as the extended query gives them
   uint32_t buttons;        // button word of the basic query
   uint32_t fail;           // nonzero: queries fail and leave the record untouched
+  uint32_t id;             // the joystick identifier that answers; others fail
 };
 
 struct FakeJoyCounts {
@@ -16,6 +17,8 @@ struct FakeJoyCounts {
   uint32_t last_size;      // size field the last extended query was given
   uint32_t last_flags;     // flags field the last extended query was given
   uint32_t dirty_records;  // queries whose read fields were not all zero before
+  uint32_t last_extended_id;  // the identifier the last extended query asked for
+  uint32_t last_basic_id;     // the identifier the last basic query asked for
 };
 
 // Exported by the fake as fakejoy_set and fakejoy_counts (cdecl).

@@ -38,7 +38,7 @@ TEST(SimJoystick, ReadingsAtKnownInstants) {
       {"V at its top", 5, 5300000, 65535},
       {"V back at 0", 5, 10600000, 0},
   };
-  for (const AxisRow& r : axes) EXPECT_EQ(axis_at(r.axis, r.micros), r.value) << r.name;
+  for (const AxisRow& r : axes) EXPECT_EQ(axis_at(0, r.axis, r.micros), r.value) << r.name;
 
   struct StepRow {
     const char* name;
@@ -55,8 +55,28 @@ TEST(SimJoystick, ReadingsAtKnownInstants) {
       {"north again", 5000000, 0, 1u << 6},
   };
   for (const StepRow& r : steps) {
-    EXPECT_EQ(hat_at(r.micros), r.hat) << r.name;
-    EXPECT_EQ(buttons_at(r.micros), r.buttons) << r.name;
+    EXPECT_EQ(hat_at(0, r.micros), r.hat) << r.name;
+    EXPECT_EQ(buttons_at(0, r.micros), r.buttons) << r.name;
+  }
+}
+
+// Joystick 1 runs 1.3 s ahead of joystick 0, mirrored, its hat turning and
+// its buttons walking the other way, so two simulated drivers differ.
+TEST(SimJoystick, JoystickOneMovesDifferently) {
+  struct Row {
+    const char* name;
+    uint64_t micros;
+    uint32_t x, hat, buttons;
+  };
+  const Row rows[] = {
+      {"start: X mirrored 1.3 s in, west, button 5", 0, 65535 - 42597, 27000, 1u << 5},
+      {"X mirrored at its top: 0, south, button 3", 700000, 0, 18000, 1u << 3},
+      {"X falling mirrored, east, button 9", 1700000, 65535 - 32767, 9000, 1u << 9},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(axis_at(1, 0, r.micros), r.x) << r.name;
+    EXPECT_EQ(hat_at(1, r.micros), r.hat) << r.name;
+    EXPECT_EQ(buttons_at(1, r.micros), r.buttons) << r.name;
   }
 }
 
@@ -67,9 +87,9 @@ TEST(SimJoystick, AxesSweepTheWholeRangeWithoutJumps) {
   for (int axis = 0; axis < 6; ++axis) {
     const uint64_t period = kAxisPeriodUs[axis];
     const uint64_t max_step = kAxisTop * 1000 / (period / 2) + 1;
-    uint32_t low = kAxisTop, high = 0, previous = axis_at(axis, 0);
+    uint32_t low = kAxisTop, high = 0, previous = axis_at(0, axis, 0);
     for (uint64_t t = 1000; t <= 2 * period; t += 1000) {
-      const uint32_t v = axis_at(axis, t);
+      const uint32_t v = axis_at(0, axis, t);
       const uint32_t step = v > previous ? v - previous : previous - v;
       ASSERT_LE(step, max_step) << "axis " << axis << " at " << t << " us";
       low = v < low ? v : low;
