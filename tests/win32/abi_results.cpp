@@ -78,10 +78,16 @@ std::string describe(const ExportInfo& e, const Seen& s) {
       std::snprintf(line, sizeof line, "real %016llx", static_cast<unsigned long long>(s.real_bits));
       break;
     case Result::Name:
-    case Result::NumText:
+    case Result::NumText: {
       if (address == nullptr) return "null text";
-      std::snprintf(line, sizeof line, "text \"%.60s\"", static_cast<const char*>(address));
+      // The detail text names the driver's own pointer size, the one answer
+      // meant to differ: it is written with the size left out.
+      std::string text(static_cast<const char*>(address));
+      const std::string own = "pilote " + std::to_string(sizeof(void*) * 8) + " bits";
+      if (text.compare(0, own.size(), own) == 0) text.replace(0, own.size(), "pilote N bits");
+      std::snprintf(line, sizeof line, "text \"%.60s\"", text.c_str());
       break;
+    }
     case Result::DblCell:
       if (address == nullptr) return "null cell";
       std::snprintf(line, sizeof line, "cell %016llx",
