@@ -77,8 +77,9 @@ add_custom_command(OUTPUT ${sdk_wrong_o}
   VERBATIM)
 
 # Step 1: the decorated names (32 bits). Step 2: the mingw import library,
-# its members named after the driver, not after the build's folder, with
-# the other architecture's member. Step 3: the MSVC import library.
+# its members and symbols named after the driver, not after the build's
+# folder (dlltool names them after the paths it is given), with the other
+# architecture's member. Step 3: the MSVC import library.
 set(JOYDRV_SDK_DIR ${CMAKE_BINARY_DIR}/sdk)
 file(MAKE_DIRECTORY ${JOYDRV_SDK_DIR})
 set(JOYDRV_IMPORT_LIB ${JOYDRV_SDK_DIR}/lib${JOYDRV_DRIVER}.dll.a)
@@ -92,7 +93,7 @@ add_custom_command(OUTPUT ${JOYDRV_IMPORT_LIB} ${JOYDRV_MSVC_LIB}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${JOYDRV_SDK_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${JOYDRV_IMPORT_LIB} ${JOYDRV_MSVC_LIB}
   COMMAND ${sdk_dlltool} --kill-at --temp-prefix ${JOYDRV_DRIVER} -d ${sdk_def}
-    -D ${JOYDRV_DRIVER}.dll -l ${JOYDRV_IMPORT_LIB}
+    -D ${JOYDRV_DRIVER}.dll -l lib${JOYDRV_DRIVER}.dll.a
   COMMAND ${JOYDRV_BOTH_ABI_AR} rs ${JOYDRV_IMPORT_LIB} ${sdk_wrong_o}
   COMMAND ${JOYDRV_LLVM_DLLTOOL} -m ${sdk_llvm_machine} ${sdk_kill_at} -d ${sdk_def}
     -D ${JOYDRV_DRIVER}.dll -l ${JOYDRV_MSVC_LIB}

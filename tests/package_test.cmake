@@ -43,6 +43,14 @@ foreach(f IN LISTS expected)
   endif()
 endforeach()
 
+# The import libraries' member names are the driver's, not the build
+# folder's (dlltool names them after its output path unless told).
+string(REGEX REPLACE "[^A-Za-z0-9]" "_" build_as_name "${BUILD}")
+file(STRINGS ${dir}/lib/lib${DRIVER}.dll.a members REGEX "${build_as_name}")
+if(members)
+  message(FATAL_ERROR "lib/lib${DRIVER}.dll.a has members named after ${BUILD}")
+endif()
+
 # The README is the ZIP's own: it links nothing the ZIP lacks.
 file(READ ${dir}/README.md readme)
 string(REGEX MATCHALL "\\]\\([^)#]+\\)" links "${readme}")
