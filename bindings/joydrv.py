@@ -18,9 +18,12 @@ On 32 bits the stdcall family (names beginning "std") is called through
 WinDLL and the cdecl family (names beginning "c") through CDLL; ctypes
 cannot call the register family (the bare names), which only a 64-bit
 Python has, where the three families are one convention. Texts come back
-as bytes; number texts and the cells of the pointer forms belong to the
-calling thread until its next call of that form, its end or the driver's
-unload. A text that is not a number, or None, reads as 0 (channel 0).
+as bytes. The pointer forms take and give addresses as ints: psad's value
+as ctypes.byref(ctypes.c_double(x)), a cell read back with
+ctypes.c_double.from_address(drv.pstdead(0)).value. Number texts and the
+cells of the pointer forms belong to the calling thread until its next
+call of that form, its end or the driver's unload: copy them at once. A
+text that is not a number, or None, reads as 0 (channel 0).
 """
 import ctypes
 import os

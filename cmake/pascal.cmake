@@ -59,7 +59,7 @@ foreach(host pascal_host pascal_unit_host)
     COMMENT "Compiling ${host}.pas for ${fpc_target}"
     VERBATIM)
   add_custom_target(${host} ALL DEPENDS ${program})
-  add_dependencies(${host} ${JOYDRV_DRIVER})
+  add_dependencies(${host} ${JOYDRV_DRIVER} export_reference_tool)
   joydrv_wine_test(NAME example_${host} PLAIN COMMAND wine ${program}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION "(pascal host|pascal unit host): ok")

@@ -59,6 +59,9 @@ add_custom_command(OUTPUT ${JOYDRV_EXPORT_REFERENCE}
     ${CMAKE_SOURCE_DIR}/src/exports/export_info.h
     ${CMAKE_SOURCE_DIR}/src/core/core_ops.h
   VERBATIM)
+# One target builds it; every target whose commands run it depends on that
+# one, so that parallel builds never write it twice at once.
+add_custom_target(export_reference_tool DEPENDS ${JOYDRV_EXPORT_REFERENCE})
 
 # The bindings for hosts that do not read the header (committed, held to
 # the table by the native build's bindings_current test).
@@ -101,6 +104,7 @@ add_custom_command(OUTPUT ${JOYDRV_IMPORT_LIB} ${JOYDRV_MSVC_LIB}
   WORKING_DIRECTORY ${JOYDRV_SDK_DIR}
   VERBATIM)
 add_custom_target(${JOYDRV_DRIVER}_import ALL DEPENDS ${JOYDRV_IMPORT_LIB} ${JOYDRV_MSVC_LIB})
+add_dependencies(${JOYDRV_DRIVER}_import export_reference_tool)
 add_library(${JOYDRV_DRIVER}_sdk INTERFACE)
 target_include_directories(${JOYDRV_DRIVER}_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
 target_link_libraries(${JOYDRV_DRIVER}_sdk INTERFACE ${JOYDRV_IMPORT_LIB})

@@ -176,7 +176,8 @@ const char* reply_text(int32_t reply) {
 }
 
 // Returns the Pascal arguments of a call that names channel 99, which does
-// not exist, with a value of 1.
+// not exist, with a value of 0: taken the other way round, the call would
+// write channel 0 and answer otherwise.
 std::string missing_channel_args(const ExportInfo& e) {
   const Layout layout = layout_of(e.args);
   if (layout.count == 0) return "";
@@ -186,10 +187,10 @@ std::string missing_channel_args(const ExportInfo& e) {
     const Param p = layout.params[i];
     const bool channel = param_name(p)[0] == 'c';
     switch (type_of(p)) {
-      case ParamType::Int32: s += channel ? "99" : "1"; break;
-      case ParamType::Double: s += channel ? "99.0" : "1.0"; break;
-      case ParamType::Single: s += "1.0"; break;
-      case ParamType::Address: s += p == Param::ValuePointer ? "@One" : channel ? "'99'" : "'1'"; break;
+      case ParamType::Int32: s += channel ? "99" : "0"; break;
+      case ParamType::Double: s += channel ? "99.0" : "0.0"; break;
+      case ParamType::Single: s += "0.0"; break;
+      case ParamType::Address: s += p == Param::ValuePointer ? "@Zero" : channel ? "'99'" : "'0'"; break;
     }
   }
   return s + ")";
@@ -235,19 +236,31 @@ std::string pascal_unit() {
 std::string pascal_calls() {
   std::string s =
       "{ Calls every export of the unit joydrv once, with channel 99, which does\n"
-      "  not exist, and checks each reply: a declaration whose convention,\n"
-      "  parameters or result disagree with the driver gives another answer or\n"
-      "  moves the stack. It prints \"pascal unit host: ok\", or each wrong reply\n"
-      "  and exits with 1.\n" +
+      "  not exist, and checks each reply and that the stack pointer comes back\n"
+      "  where it was: a declaration whose convention, parameters or result\n"
+      "  disagree with the driver gives another answer or moves the stack. It\n"
+      "  prints \"pascal unit host: ok\", or each wrong reply and exits with 1.\n" +
       prefixed(generated_note(), "  ") +
       " }\n"
       "program pascal_unit_host;\n\n"
       "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\n"
-      "{$APPTYPE CONSOLE}\n\n"
+      "{$APPTYPE CONSOLE}\n"
+      "{$ASMMODE INTEL}\n\n"
       "uses joydrv;\n\n"
       "var\n"
       "  Failures: Integer = 0;\n"
-      "  One: Double = 1.0;\n\n"
+      "  Zero: Double = 0.0;\n"
+      "  Top: PtrUInt;\n"
+      "  Ok: Boolean;\n\n"
+      "{ The caller's stack pointer, less the return address. }\n"
+      "function StackTop: PtrUInt; assembler; nostackframe;\n"
+      "asm\n"
+      "{$IFDEF CPU386}\n"
+      "  mov eax, esp\n"
+      "{$ELSE}\n"
+      "  mov rax, rsp\n"
+      "{$ENDIF}\n"
+      "end;\n\n"
       "procedure Check(Ok: Boolean; const What: AnsiString);\n"
       "begin\n"
       "  if not Ok then\n"
@@ -290,7 +303,8 @@ std::string pascal_calls() {
         }
       }
     }
-    s += "  Check(" + cond + ", '" + quoted + "');\n";
+    s += "  Top := StackTop;\n  Ok := " + cond + ";\n  Check(Ok and (StackTop = Top), '" +
+         quoted + "');\n";
   }
   return s +
          "  if Failures > 0 then\n"
@@ -320,9 +334,12 @@ std::string python_module() {
       "WinDLL and the cdecl family (names beginning \"c\") through CDLL; ctypes\n"
       "cannot call the register family (the bare names), which only a 64-bit\n"
       "Python has, where the three families are one convention. Texts come back\n"
-      "as bytes; number texts and the cells of the pointer forms belong to the\n"
-      "calling thread until its next call of that form, its end or the driver's\n"
-      "unload. A text that is not a number, or None, reads as 0 (channel 0).\n"
+      "as bytes. The pointer forms take and give addresses as ints: psad's value\n"
+      "as ctypes.byref(ctypes.c_double(x)), a cell read back with\n"
+      "ctypes.c_double.from_address(drv.pstdead(0)).value. Number texts and the\n"
+      "cells of the pointer forms belong to the calling thread until its next\n"
+      "call of that form, its end or the driver's unload: copy them at once. A\n"
+      "text that is not a number, or None, reads as 0 (channel 0).\n"
       "\"\"\"\n"
       "import ctypes\n"
       "import os\n"
