@@ -33,6 +33,8 @@ add_custom_command(OUTPUT ${fpc_stamp}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/fpc-windows.sh
   COMMENT "Free Pascal's ${fpc_target} units"
   VERBATIM)
+# Built by one target, which both Pascal hosts wait for.
+add_custom_target(fpc_units DEPENDS ${fpc_stamp})
 
 # The example, and a host that calls every export of the unit joydrv
 # (bindings/joydrv.pas) once, written from the export table. Without the
@@ -59,7 +61,7 @@ foreach(host pascal_host pascal_unit_host)
     COMMENT "Compiling ${host}.pas for ${fpc_target}"
     VERBATIM)
   add_custom_target(${host} ALL DEPENDS ${program})
-  add_dependencies(${host} ${JOYDRV_DRIVER} export_reference_tool)
+  add_dependencies(${host} ${JOYDRV_DRIVER} export_reference_tool fpc_units)
   joydrv_wine_test(NAME example_${host} PLAIN COMMAND wine ${program}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION "(pascal host|pascal unit host): ok")
