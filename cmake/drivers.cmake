@@ -68,6 +68,8 @@ function(joydrv_add_driver name backend)
   else()
     file(READ ${JOYDRV_DEF} def_text)
     string(REPLACE "LIBRARY joydrv32.dll" "LIBRARY ${name}.dll" def_text "${def_text}")
+    string(REPLACE "; Export list of joydrv32.dll" "; Export list of ${name}.dll" def_text
+      "${def_text}")
     set(def ${JOYDRV_GEN_DIR}/${name}.def)
     file(CONFIGURE OUTPUT ${def} CONTENT "${def_text}" @ONLY)
   endif()

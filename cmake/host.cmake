@@ -43,13 +43,13 @@ add_executable(example_declarations_test
 target_include_directories(example_declarations_test PRIVATE ${JOYDRV_INCLUDES} tests/common)
 target_compile_options(example_declarations_test PRIVATE ${JOYDRV_WARNINGS})
 target_compile_definitions(example_declarations_test PRIVATE
-  JOYDRV_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+  JOYDRV_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples" JOYDRV_BINDINGS_DIR="${CMAKE_SOURCE_DIR}/bindings")
 target_link_libraries(example_declarations_test PRIVATE GTest::gtest_main)
 add_test(NAME example_declarations_test COMMAND example_declarations_test)
 
 # The export reference for users is written from the export table; the
 # committed docs/EXPORTS.md must be what the table gives.
-add_executable(export_reference tools/gen/export_reference.cpp)
+add_executable(export_reference tools/gen/export_reference.cpp tools/gen/bindings.cpp)
 target_include_directories(export_reference PRIVATE ${JOYDRV_INCLUDES})
 target_compile_options(export_reference PRIVATE ${JOYDRV_WARNINGS})
 add_test(NAME export_reference_current
@@ -57,5 +57,18 @@ add_test(NAME export_reference_current
     -DCOMMITTED=${CMAKE_SOURCE_DIR}/docs/EXPORTS.md -DOUT=${CMAKE_BINARY_DIR}/EXPORTS.md
     -P ${CMAKE_SOURCE_DIR}/tests/export_reference.cmake)
 
+# The bindings (bindings/) likewise: the committed files must be what the
+# table gives.
+add_test(NAME bindings_current
+  COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:export_reference>
+    -DCOMMITTED=${CMAKE_SOURCE_DIR}/bindings -DOUT=${CMAKE_BINARY_DIR}/bindings
+    -P ${CMAKE_SOURCE_DIR}/tests/bindings_current.cmake)
+
 include(${CMAKE_SOURCE_DIR}/cmake/fuzz.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)
+
+# The Python module's loading rule, by this machine's Python.
+find_program(JOYDRV_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+add_test(NAME python_module_loading
+  COMMAND ${JOYDRV_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/python/loading_test.py
+    ${CMAKE_SOURCE_DIR}/bindings)

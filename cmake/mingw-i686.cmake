@@ -1,13 +1,9 @@
-# Cross build for 32-bit Windows with Debian's mingw-w64 (posix thread model,
-# which GoogleTest needs for std::mutex); programs run under Wine.
+# Cross build for 32-bit Windows with mingw-w64 (posix thread model, which
+# GoogleTest needs for std::mutex); programs run under Wine, or directly
+# when CMake runs on Windows. The compilers are Debian's unless the
+# environment names others: JOYDRV_CC, JOYDRV_CXX and JOYDRV_RC (for
+# example gcc, g++ and windres in an MSYS2 MINGW32 shell).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_ASM_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(JOYDRV_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,12 +1,9 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (posix thread model,
-# which GoogleTest needs for std::mutex); programs run under 64-bit Wine.
+# Cross build for 64-bit Windows with mingw-w64 (posix thread model, which
+# GoogleTest needs for std::mutex); programs run under 64-bit Wine, or
+# directly when CMake runs on Windows. The compilers are Debian's unless the
+# environment names others: JOYDRV_CC, JOYDRV_CXX and JOYDRV_RC (for
+# example gcc, g++ and windres in an MSYS2 MINGW64 or UCRT64 shell).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(JOYDRV_MINGW_TRIPLET x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

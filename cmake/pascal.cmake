@@ -33,19 +33,36 @@ add_custom_command(OUTPUT ${fpc_stamp}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/fpc-windows.sh
   COMMENT "Free Pascal's ${fpc_target} units"
   VERBATIM)
+# Built by one target, which both Pascal hosts wait for.
+add_custom_target(fpc_units DEPENDS ${fpc_stamp})
 
-# Without the system's configuration (-n), which names the Linux units;
-# warnings are errors.
-set(pascal_host ${CMAKE_BINARY_DIR}/bin/pascal_host.exe)
-set(pascal_objects ${CMAKE_BINARY_DIR}/pascal_host)
-add_custom_command(OUTPUT ${pascal_host}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${pascal_objects}
-  COMMAND ${fpc_compiler} -n ${fpc_flags} -O2 -Sew -vew -Fu${fpc_dir}/${fpc_target}
-    -FU${pascal_objects} -FE${CMAKE_BINARY_DIR}/bin ${CMAKE_SOURCE_DIR}/examples/pascal_host.pas
-  DEPENDS ${CMAKE_SOURCE_DIR}/examples/pascal_host.pas ${fpc_stamp}
-  COMMENT "Compiling examples/pascal_host.pas for ${fpc_target}"
+# The example, and a host that calls every export of the unit joydrv
+# (bindings/joydrv.pas) once, written from the export table. Without the
+# system's configuration (-n), which names the Linux units; warnings are
+# errors.
+set(pascal_calls ${JOYDRV_GEN_DIR}/pascal_unit_host.pas)
+add_custom_command(OUTPUT ${pascal_calls}
+  COMMAND ${JOYDRV_EXPORT_REFERENCE} --pascal-calls ${pascal_calls}
+  DEPENDS ${JOYDRV_EXPORT_REFERENCE}
   VERBATIM)
-add_custom_target(pascal_host ALL DEPENDS ${pascal_host})
-add_dependencies(pascal_host ${JOYDRV_DRIVER})
-joydrv_wine_test(NAME example_pascal_host PLAIN COMMAND wine ${pascal_host}
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+foreach(host pascal_host pascal_unit_host)
+  if(host STREQUAL pascal_host)
+    set(source ${CMAKE_SOURCE_DIR}/examples/pascal_host.pas)
+  else()
+    set(source ${pascal_calls})
+  endif()
+  set(program ${CMAKE_BINARY_DIR}/bin/${host}.exe)
+  set(objects ${CMAKE_BINARY_DIR}/${host})
+  add_custom_command(OUTPUT ${program}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${objects}
+    COMMAND ${fpc_compiler} -n ${fpc_flags} -O2 -Sew -vew -Fu${fpc_dir}/${fpc_target}
+      -Fu${CMAKE_SOURCE_DIR}/bindings -FU${objects} -FE${CMAKE_BINARY_DIR}/bin ${source}
+    DEPENDS ${source} ${CMAKE_SOURCE_DIR}/bindings/joydrv.pas ${fpc_stamp}
+    COMMENT "Compiling ${host}.pas for ${fpc_target}"
+    VERBATIM)
+  add_custom_target(${host} ALL DEPENDS ${program})
+  add_dependencies(${host} ${JOYDRV_DRIVER} export_reference_tool fpc_units)
+  joydrv_wine_test(NAME example_${host} PLAIN COMMAND wine ${program}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES PASS_REGULAR_EXPRESSION "(pascal host|pascal unit host): ok")
+endforeach()

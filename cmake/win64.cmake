@@ -85,23 +85,9 @@ joydrv_wine_test(NAME cross_abi
     -DOUT=${CMAKE_BINARY_DIR}/cross_abi -P ${CMAKE_SOURCE_DIR}/tests/cross_abi.cmake
   TIMEOUT 600)
 
-# C hosts of the 64-bit driver through the header and its import library
-# (the linker's libjoydrv64.dll.a: on 64-bit Windows the names are not
-# decorated; the header's marker is added to it after each link): the
-# header host, by GCC and by Clang, and the two examples.
-add_dependencies(joydrv64 import_marker)
-add_custom_command(TARGET joydrv64 POST_BUILD
-  COMMAND ${JOYDRV_ADD_MARKER} $<TARGET_LINKER_FILE:joydrv64> $<TARGET_OBJECTS:import_marker>
-  VERBATIM COMMAND_EXPAND_LISTS)
-add_library(joydrv64_sdk INTERFACE)
-target_include_directories(joydrv64_sdk INTERFACE ${CMAKE_SOURCE_DIR}/include)
-target_link_libraries(joydrv64_sdk INTERFACE joydrv64)
-joydrv_c_hosts(joydrv64_sdk x86_64-w64-windows-gnu)
-# The 32-bit linker takes the 64-bit library without a word and leaves the
-# marker undefined, whichever way it is given.
-set(marker32 "undefined reference to `joydrv_link_error_this_host_is_32_bit_use_libjoydrv32_dll_a'")
-joydrv_wrong_library_test($<TARGET_LINKER_FILE:joydrv64> i686-w64-mingw32-gcc
-  ${marker32} ${marker32})
+# What hosts link, the C hosts that link it, and a 32-bit host given the
+# 64-bit import library.
+include(${CMAKE_SOURCE_DIR}/cmake/sdk.cmake)
 
 # The Pascal example, built by Free Pascal for x86_64-win64.
 include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
@@ -109,5 +95,5 @@ include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
 # The checker's fault fixture for 64-bit drivers.
 joydrv_fault_fixture(joybad64)
 
-# The release ZIP, with the linker's import library of joydrv64.dll.
-joydrv_package($<TARGET_LINKER_FILE:joydrv64>)
+# The release ZIP.
+joydrv_package()

@@ -50,14 +50,6 @@ if(JOYDRV_TESTS)
   set_tests_properties(build_without_tests PROPERTIES TIMEOUT 300)
 endif()
 
-# The import library's marker (tools/gen/import_marker.c), compiled for the
-# build's architecture; JOYDRV_ADD_MARKER is the command that adds it to an
-# import library, given as the command's last argument.
-add_library(import_marker OBJECT tools/gen/import_marker.c)
-target_include_directories(import_marker PRIVATE ${CMAKE_SOURCE_DIR}/include)
-target_compile_options(import_marker PRIVATE -Wall -Wextra -Werror)
-set(JOYDRV_ADD_MARKER ${CMAKE_AR} rs)
-
 # Adds the test that a host of the other architecture, compiled by
 # OTHER_CC, fails to link against this build's import library LIBRARY with
 # a message that says so: BY_PATH when given the library's path, BY_SEARCH
@@ -84,7 +76,7 @@ function(joydrv_c_hosts sdk clang_target)
   target_compile_options(example_checks PRIVATE ${JOYDRV_WARNINGS})
   target_link_options(example_checks PRIVATE ${JOYDRV_STATIC_LINK})
   add_dependencies(example_checks ${JOYDRV_DRIVER})
-  foreach(example python_host.py vba_declares.bas)
+  foreach(example python_host.py vba_host.bas)
     string(REGEX REPLACE "\\..*" "" name ${example})
     joydrv_wine_test(NAME example_checks_${name} PLAIN
       COMMAND example_checks ${JOYDRV_DRIVER}.dll ${CMAKE_SOURCE_DIR}/examples/${example}
@@ -428,73 +420,5 @@ function(joydrv_fault_fixture name)
       -P ${CMAKE_SOURCE_DIR}/tests/joycheck_faults.cmake)
 endfunction()
 
-# The release ZIP of the build's ABI, with the import library IMPORT_LIB
-# (and any further files for lib/ after it):
-# the driver and its simulated joystick, their export list, the monitor, the
-# checker, the panel, the header, the examples, the licence, the project's guide and
-# export reference, and a README for its reader
-# (docs/PACKAGE.md.in with the ABI's names filled in); and the test that
-# unpacks it into an empty folder and follows that README's commands there.
-function(joydrv_package import_lib)
-  set(PKG_VERSION ${PROJECT_VERSION})
-  set(PKG_DRIVER ${JOYDRV_DRIVER})
-  string(REPLACE "drv" "sim" PKG_SIMULATED ${PKG_DRIVER})
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(PKG_ABI win64)
-    set(PKG_BITS 64)
-    set(PKG_OTHER_ABI win32)
-    set(PKG_OTHER_BITS 32)
-    set(PKG_OTHER_DRIVER joydrv32)
-    set(PKG_TRIPLET x86_64-w64-mingw32)
-    set(PKG_FPC_TARGET "-Twin64 -Px86_64")
-    set(PKG_DELPHI dcc64)
-    set(PKG_DEBIAN_GCC gcc-mingw-w64-x86-64)
-    set(PKG_DEBIAN_WINE "`apt-get install wine wine64`")
-    set(PKG_CONVENTIONS "On 64 bits the three families of names (`std...`, `c...` and the bare names) are one calling convention, so a host may call any of them alike; `sadouble` and `sbdouble` take the channel first.")
-    set(def ${JOYDRV_GEN_DIR}/${PKG_DRIVER}.def)
-  else()
-    set(PKG_ABI win32)
-    set(PKG_BITS 32)
-    set(PKG_OTHER_ABI win64)
-    set(PKG_OTHER_BITS 64)
-    set(PKG_OTHER_DRIVER joydrv64)
-    set(PKG_TRIPLET i686-w64-mingw32)
-    set(PKG_FPC_TARGET "-Twin32 -Pi386")
-    set(PKG_DELPHI dcc32)
-    set(PKG_DEBIAN_GCC gcc-mingw-w64-i686)
-    set(PKG_DEBIAN_WINE "`dpkg --add-architecture i386`, `apt-get update`, then `apt-get install wine wine32:i386`")
-    set(PKG_CONVENTIONS "The header declares every export with its calling convention: the stdcall family (names beginning `std`), the cdecl family (names beginning `c`) and the register family (the bare names, called as Pascal's `register` calls).")
-    set(def ${JOYDRV_DEF})
-  endif()
-  set(package joydrv32-${PROJECT_VERSION}-${PKG_ABI})
-  set(readme ${JOYDRV_GEN_DIR}/package/README.md)
-  configure_file(${CMAKE_SOURCE_DIR}/docs/PACKAGE.md.in ${readme} @ONLY)
-
-  install(FILES $<TARGET_FILE:${PKG_DRIVER}> $<TARGET_FILE:${PKG_SIMULATED}>
-    $<TARGET_FILE:joymon> $<TARGET_FILE:joycheck> $<TARGET_FILE:joypanel> ${def} ${readme}
-    ${CMAKE_SOURCE_DIR}/LICENSE
-    DESTINATION .)
-  install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)
-  install(FILES ${import_lib} ${ARGN} DESTINATION lib)
-  # The project's own README (the host guides) and the export reference.
-  install(FILES ${CMAKE_SOURCE_DIR}/README.md RENAME GUIDE.md DESTINATION docs)
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/EXPORTS.md DESTINATION docs)
-  install(FILES examples/stdcall_host.c examples/cdecl_host.c
-    examples/python_host.py examples/vba_declares.bas examples/pascal_host.pas
-    DESTINATION examples)
-
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_NAME joydrv32)
-  set(CPACK_PACKAGE_VENDOR "the joydrv32 developers")
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_FILE_NAME ${package})
-  set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-  include(CPack)
-
-  joydrv_wine_test(NAME package_runs_alone PLAIN
-    COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
-      -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=${package} -DDRIVER=${PKG_DRIVER}
-      -DSIMULATED=${PKG_SIMULATED} -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake
-    TIMEOUT 300)
-endfunction()
+# The release ZIP (cmake/package.cmake).
+include(${CMAKE_SOURCE_DIR}/cmake/package.cmake)

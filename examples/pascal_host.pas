@@ -6,12 +6,14 @@
   "pascal host: ok", or each wrong result and exits with 1.
 
   One source for both drivers: a 32-bit program loads joydrv32.dll, a
-  64-bit one joydrv64.dll. Built with Free Pascal or Delphi:
+  64-bit one joydrv64.dll. The declarations are the unit joydrv
+  (bindings/joydrv.pas). Built with Free Pascal or Delphi, from the ZIP's
+  folder:
 
-    fpc -Twin32 -Pi386 pascal_host.pas      32-bit, Free Pascal
-    fpc -Twin64 -Px86_64 pascal_host.pas    64-bit, Free Pascal
-    dcc32 pascal_host.pas                   32-bit, Delphi
-    dcc64 pascal_host.pas                   64-bit, Delphi
+    fpc -Twin32 -Pi386 -Fubindings -FEbin examples/pascal_host.pas     32-bit
+    fpc -Twin64 -Px86_64 -Fubindings -FEbin examples/pascal_host.pas   64-bit
+    dcc32 -Ubindings -Ebin examples/pascal_host.pas                    Delphi, 32-bit
+    dcc64 -Ubindings -Ebin examples/pascal_host.pas                    Delphi, 64-bit
 
   On Debian, scripts/fpc-windows.sh builds Free Pascal's Windows units
   (README.md, "Pascal", shows the commands).
@@ -33,64 +35,7 @@ program pascal_host;
 {$IFDEF FPC}{$MODE DELPHI}{$ENDIF}
 {$APPTYPE CONSOLE}
 
-const
-{$IFDEF WIN64}
-  Driver = 'joydrv64.dll';
-{$ELSE}
-  Driver = 'joydrv32.dll';
-{$ENDIF}
-
-{ Register family. Analog inputs 0-6 (axes X Y Z R U V, hat), buttons 0-9,
-  analog output 0 with an integer and a double memory, relays 0-3. }
-function ea(channel: LongInt): LongInt; register; external Driver;
-function ead(channel: LongInt): Double; register; external Driver;
-function eb(channel: LongInt): LongInt; register; external Driver;
-function nea(channel: LongInt): PAnsiChar; register; external Driver;
-function neb(channel: LongInt): PAnsiChar; register; external Driver;
-function sa(channel, value: LongInt): LongInt; register; external Driver;
-function rsa(channel: LongInt): LongInt; register; external Driver;
-function sad(channel: LongInt; value: Double): Double; register; external Driver;
-function rsad(channel: LongInt): Double; register; external Driver;
-function sb(channel, value: LongInt): LongInt; register; external Driver;
-function rsb(channel: LongInt): LongInt; register; external Driver;
-function nsad(channel: LongInt): PAnsiChar; register; external Driver;
-function nsb(channel: LongInt): PAnsiChar; register; external Driver;
-function titre: PAnsiChar; register; external Driver;
-function detail: PAnsiChar; register; external Driver;
-{ Every argument a double; the channel is rounded to the nearest integer. }
-function sadouble(channel, value: Double): Double; register; external Driver;
-function rsadouble(channel: Double): Double; register; external Driver;
-function sbdouble(channel, value: Double): Double; register; external Driver;
-{ Real results through a pointer to the calling thread's result cell. }
-function pead(channel: LongInt): PDouble; register; external Driver;
-function psad(channel: LongInt; value: PDouble): PDouble; register; external Driver;
-
-{ Stdcall family. }
-function stdtitre: PAnsiChar; stdcall; external Driver;
-function stdsad(channel: LongInt; value: Double): Double; stdcall; external Driver;
-function stdrsad(channel: LongInt): Double; stdcall; external Driver;
-function stdsadouble(channel, value: Double): Double; stdcall; external Driver;
-function stdsbdouble(channel, value: Double): Double; stdcall; external Driver;
-function stdrsb(channel: LongInt): LongInt; stdcall; external Driver;
-{ stdeas gives the constant 77.77 for any channel. }
-function stdeas(channel: LongInt): Single; stdcall; external Driver;
-function stdsas(channel: LongInt; value: Single): Single; stdcall; external Driver;
-function stdrsas(channel: LongInt): Single; stdcall; external Driver;
-{ Text forms: numbers go in as texts, and come back in the calling thread's
-  buffer, valid until its next text-form call. }
-function stdsadstr(channel, value: PAnsiChar): PAnsiChar; stdcall; external Driver;
-function stdnsbstr(channel: PAnsiChar): PAnsiChar; stdcall; external Driver;
-
-{ Cdecl family. }
-function cdetail: PAnsiChar; cdecl; external Driver;
-function cea(channel: LongInt): LongInt; cdecl; external Driver;
-function csa(channel, value: LongInt): LongInt; cdecl; external Driver;
-function crsa(channel: LongInt): LongInt; cdecl; external Driver;
-function csadouble(channel, value: Double): Double; cdecl; external Driver;
-function crsadouble(channel: Double): Double; cdecl; external Driver;
-function csbdouble(channel, value: Double): Double; cdecl; external Driver;
-function crsb(channel: LongInt): LongInt; cdecl; external Driver;
-function csadstr(channel, value: PAnsiChar): PAnsiChar; cdecl; external Driver;
+uses joydrv;  { every export, declared with its convention (bindings/joydrv.pas) }
 
 const
   NoSuchChannel = 777;      { what a read of a channel that does not exist gives }

@@ -3,31 +3,43 @@
  * remembered outputs (one analog output, four relays).
  *
  * Every function is exported undecorated, under exactly the name below, in
- * one of three calling conventions. Link with libjoydrv32.dll.a (64-bit
- * hosts: libjoydrv64.dll.a), or load the DLL and look the names up with
- * GetProcAddress.
+ * one of three calling conventions. Link with the import library of the
+ * host's size (mingw-w64: libjoydrv32.dll.a or libjoydrv64.dll.a; MSVC and
+ * clang-cl: joydrv32.lib or joydrv64.lib), or with the DLL itself (GNU ld
+ * takes its path), or link nothing and load the DLL with LoadLibrary and
+ * look the names up with GetProcAddress. Including this header asks
+ * nothing of the link.
  *
- * Two macros, defined before this header is included, change what it
+ * One macro, defined before this header is included, changes what it
  * declares:
  *   JOYDRV_NO_REGISTER_NAMES  leaves out the register family, whose bare
  *       names (sb, detail, ea, ...) clash with a host's own identifiers; a C
  *       host calls the stdcall or cdecl family (stdsb, cdetail) anyway.
- *   JOYDRV_NO_IMPORT_LIBRARY  for a host that links no import library: it
- *       loads the DLL with LoadLibrary and takes only the declarations'
- *       types (typeof, decltype). Without it, every object that includes
- *       this header with GCC or Clang asks for a marker that only the
- *       import library of its own architecture defines, so that a host
- *       linked with the other one fails with an undefined reference whose
- *       name says what to do:
- *         joydrv_link_error_this_host_is_32_bit_use_libjoydrv32_dll_a
- *         joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a
- *       A compiler cannot tell a host that calls the declarations from one
- *       that only names their types, so such a host says so with this
- *       macro (or links the import library, which then adds no import). */
+ *
+ * Numbers given as texts (the text forms) follow one grammar: optional
+ * leading blanks, a sign, digits with at most one point, an exponent, nothing after, at
+ * most 255 characters in all. Any other text, and a null pointer, reads as 0: as
+ * a channel it names channel 0 (stdsbstr(NULL, "1") switches relay A on).
+ *
+ * Results that live in the driver: the real result cell of the pointer
+ * forms and the number text of the text forms belong to the calling
+ * thread and stay valid until the thread's next call of that form, the
+ * thread's end, or the driver's unload, whichever comes first; a thread
+ * that hands such an address to another thread and ends leaves it
+ * dangling, so copy the value. Names, title and detail are static library
+ * texts, valid until the driver's unload. Never write into any of them
+ * nor free them. */
 #ifndef JOYDRV32_H
 #define JOYDRV32_H
 
 #include <stdint.h>
+
+/* The version of this header, the same as the version resource of the DLLs
+ * it was shipped with (the build reads its version from these lines). */
+#define JOYDRV_VERSION_MAJOR 1
+#define JOYDRV_VERSION_MINOR 0
+#define JOYDRV_VERSION_PATCH 0
+#define JOYDRV_VERSION_STRING "1.0.0"
 
 #if defined(_WIN32) && !defined(__i386__) && !defined(_M_IX86) && !defined(__x86_64__) && \
     !defined(_M_X64)
@@ -79,20 +91,6 @@
 extern "C" {
 #endif
 
-/* The import library's marker for this architecture (see the top). */
-#if defined(__i386__) || defined(_M_IX86)
-#define JOYDRV_IMPORT_LIBRARY_MARKER joydrv_link_error_this_host_is_32_bit_use_libjoydrv32_dll_a
-#else
-#define JOYDRV_IMPORT_LIBRARY_MARKER joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a
-#endif
-extern const char JOYDRV_IMPORT_LIBRARY_MARKER;
-#if defined(_WIN32) && defined(__GNUC__) && !defined(JOYDRV_NO_IMPORT_LIBRARY)
-/* Kept by the compiler even though nothing reads it, so that the linker
- * must find the marker. */
-static const void* const joydrv_import_library_check __attribute__((used)) =
-    &JOYDRV_IMPORT_LIBRARY_MARKER;
-#endif
-
 /* Channels: analog inputs 0-6 (axes X Y Z R U V, hat), buttons 0-9, analog
  * output 0, relays 0-3. A channel that does not exist gets the reply 777
  * (ea, ead), 0 (eb), -777 (outputs) or the empty name "". Names and texts
@@ -142,7 +140,8 @@ JOYDRV_REGISTER const char* nsbdouble(double channel);
 JOYDRV_REGISTER double rsbdouble(double channel);
 
 /* Pointer forms, register family: the result is the address of the calling
- * thread's real result cell, valid until the thread's next pointer form. */
+ * thread's real result cell, valid until the thread's next pointer form,
+ * its end or the driver's unload (see the top). */
 JOYDRV_REGISTER const double* pead(int32_t channel);
 JOYDRV_REGISTER const double* psad(int32_t channel, const double* value);
 #endif
@@ -226,8 +225,9 @@ JOYDRV_STDCALL const float* pstdeas(int32_t channel);
 JOYDRV_CDECL const float* pceas(int32_t channel);
 
 /* Text forms: numbers travel as texts (" 1.27996093750000E+002"); the result
- * is the calling thread's text buffer, valid until its next text form, or
- * for the name forms a static name. */
+ * is the calling thread's text buffer, valid until its next text form, its
+ * end or the driver's unload (see the top), or for the name forms a static
+ * name. A text outside the grammar, or NULL, reads as 0 (channel 0). */
 JOYDRV_STDCALL const char* stdeadstr(const char* channel);
 JOYDRV_STDCALL const char* stdneadstr(const char* channel);
 JOYDRV_STDCALL const char* stdsadstr(const char* channel, const char* value);

@@ -6,7 +6,10 @@
 # it adds what the tests take: GoogleTest (native package and the source the
 # cross builds compile), Clang with its sanitizer and fuzzer runtime, Google
 # Benchmark, Free Pascal's compiler and sources (the Pascal example; the
-# build makes its Windows units, scripts/fpc-windows.sh), tmux for the
+# build makes its Windows units, scripts/fpc-windows.sh), LLVM's
+# llvm-dlltool and lld-link (the MSVC import libraries and the MSVC-mode
+# hosts), pkgconf (the pkg-config host), Python 3 (the Python module's
+# loading test), tmux for the
 # monitor's terminal test, and for the window tests of the panel Xvfb,
 # xdotool, xwd (x11-apps), ImageMagick and Python's Xlib (python3-xlib,
 # which drops files on the window as a file manager does). With "bench"
@@ -46,6 +49,10 @@ googletest
 imagemagick
 libbenchmark-dev
 libgtest-dev
+lld
+llvm
+pkgconf
+python3
 python3-xlib
 tmux
 unzip

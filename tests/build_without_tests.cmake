@@ -31,3 +31,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${DRIVER} ${s
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the drivers and the monitor did not build without the tests:\n${out}")
 endif()
+
+# Such a build has no package: cpack stops and says how to make one,
+# rather than writing an empty ZIP.
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake
+  WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(GLOB zips ${BUILD}/package/*.zip)
+if(rc EQUAL 0 OR zips OR NOT out MATCHES "Build the package with: cmake --preset")
+  message(FATAL_ERROR "cpack without the tests did not stop with what to do (exit ${rc}, ${zips}):\n${out}")
+endif()

@@ -27,10 +27,12 @@ endif()
 set(dir ${root}/${PACKAGE})
 
 # Step 2: every file the README names.
-set(expected ${DRIVER}.dll ${SIMULATED}.dll ${DRIVER}.def joymon.exe joycheck.exe joypanel.exe
-  README.md LICENSE include/joydrv32.h lib/lib${DRIVER}.dll.a docs/GUIDE.md docs/EXPORTS.md
-  examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
-  examples/vba_declares.bas examples/pascal_host.pas)
+set(expected bin/${DRIVER}.dll bin/${SIMULATED}.dll bin/joymon.exe bin/joycheck.exe
+  bin/joypanel.exe README.md LICENSE include/joydrv32.h lib/lib${DRIVER}.dll.a lib/${DRIVER}.lib
+  lib/${DRIVER}.def lib/cmake/joydrv/joydrvConfig.cmake lib/cmake/joydrv/joydrvConfigVersion.cmake
+  lib/pkgconfig/joydrv.pc bindings/joydrv.pas bindings/joydrv.py bindings/joydrv.bas
+  docs/EXPORTS.md examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
+  examples/vba_host.bas examples/pascal_host.pas)
 # The 32-bit ZIP's linker script that answers a 64-bit -ljoydrv32.
 if(DRIVER STREQUAL joydrv32)
   list(APPEND expected lib/libjoydrv32.a)
@@ -40,6 +42,27 @@ foreach(f IN LISTS expected)
     message(FATAL_ERROR "the package lacks ${f}")
   endif()
 endforeach()
+
+# The import libraries' member names are the driver's, not the build
+# folder's (dlltool names them after its output path unless told).
+string(REGEX REPLACE "[^A-Za-z0-9]" "_" build_as_name "${BUILD}")
+file(STRINGS ${dir}/lib/lib${DRIVER}.dll.a members REGEX "${build_as_name}")
+if(members)
+  message(FATAL_ERROR "lib/lib${DRIVER}.dll.a has members named after ${BUILD}")
+endif()
+
+# The README is the ZIP's own: it links nothing the ZIP lacks.
+file(READ ${dir}/README.md readme)
+string(REGEX MATCHALL "\\]\\([^)#]+\\)" links "${readme}")
+foreach(link IN LISTS links)
+  string(REGEX REPLACE "^\\]\\((.*)\\)$" "\\1" target "${link}")
+  if(NOT target MATCHES "^https?:" AND NOT EXISTS ${dir}/${target})
+    message(FATAL_ERROR "the README links ${target}, which the package lacks")
+  endif()
+endforeach()
+if(readme MATCHES "scripts/|build/")
+  message(FATAL_ERROR "the README names the repository's scripts or build folders")
+endif()
 
 # Step 3: the README's command blocks. A semicolon would split CMake's
 # lists, so it travels as another character until the script is written.

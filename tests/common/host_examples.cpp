@@ -81,6 +81,8 @@ bool wanted(Cursor& c, Language language, Literal& out) {
 // Reads one check after its "expect(" or "Expect ".
 bool check(Cursor& c, Language language, Check& out) {
   out.as_text = c.take(language == Language::Python ? "text(" : "TextAt(");
+  // The Python example calls the module's Driver as drv.
+  if (language == Language::Python) c.take("drv.");
   out.name = c.identifier();
   if (out.name.empty() || !c.take("(")) return false;
   if (!c.take(")")) {

@@ -1,10 +1,10 @@
 // What the Python and VBA host examples (examples/python_host.py,
-// examples/vba_declares.bas) declare and check, read from their text: the
+// examples/vba_host.bas) declare and check, read from their text: the
 // native tests compare the declarations with the export table, the Wine
 // tests run the checks against the driver. Neither language runs here, so
 // the files are read in the few forms they are written in:
-//   Python  name = declare(view.name, RESULT, ARG, ...)
-//           expect(name(args), wanted)      expect(text(name(args)), "text")
+//   Python  [self.]name = declare(view.name, RESULT, ARG, ...)
+//           expect([drv.]name(args), wanted)  expect(text([drv.]name(args)), "text")
 //   VBA     [#If Win64 | #ElseIf VBA7 | #Else] Declare [PtrSafe] Function
 //           name Lib "dll" (ByVal p As T, ...) As T
 //           Expect name(args), wanted       Expect TextAt(name(args)), "text"

@@ -112,10 +112,21 @@ Problems check_python(const std::vector<Line>& lines, Declared& declared) {
   Problems problems;
   std::map<std::string, Family> views;
   std::map<std::string, std::string> aliases;  // I32 -> c_int32
+  // The indentation of an "if BITS == 64:" block, -1 outside one: a CDLL
+  // view opened there calls the register family, one convention with the
+  // others on 64 bits only.
+  int bits64_block = -1;
   for (const Line& line : lines) {
-    const std::vector<std::string> w = words(trimmed(line.text));
+    const std::string text = trimmed(line.text);
+    const int indent = static_cast<int>(line.text.size() - text.size());
+    if (bits64_block >= 0 && !text.empty() && indent <= bits64_block) bits64_block = -1;
+    if (text == "if BITS == 64:") bits64_block = indent;
+    std::vector<std::string> w = words(text);
+    // A class's declarations are its attributes: self.name = declare(...).
+    if (!w.empty() && w[0].rfind("self.", 0) == 0) w[0] = w[0].substr(5);
     if (w.size() >= 3 && w[1] == "=" && w[2] == "ctypes.WinDLL") views[w[0]] = Family::Stdcall;
-    if (w.size() >= 3 && w[1] == "=" && w[2] == "ctypes.CDLL") views[w[0]] = Family::Cdecl;
+    if (w.size() >= 3 && w[1] == "=" && w[2] == "ctypes.CDLL")
+      views[w[0]] = bits64_block >= 0 ? Family::Register : Family::Cdecl;
     if (w.size() >= 3 && w[1] == "=" && w[2].rfind("ctypes.c_", 0) == 0)
       aliases[w[0]] = w[2].substr(7);
     if (w.size() < 3 || w[1] != "=" || w[2] != "declare") continue;
@@ -293,27 +304,45 @@ std::string joined(const Problems& problems) {
 
 const std::string kExamples = JOYDRV_EXAMPLES_DIR;
 
-TEST(PythonExample, DeclaresEachExportAsTheTableSays) {
-  const std::vector<Line> lines = examples::read_lines(kExamples + "/python_host.py", Language::Python);
+const std::string kBindings = JOYDRV_BINDINGS_DIR;
+
+std::vector<Line> read_both(const std::string& module, const std::string& example,
+                            Language language) {
+  std::vector<Line> lines = examples::read_lines(module, language);
+  for (Line& l : examples::read_lines(example, language)) lines.push_back(l);
+  return lines;
+}
+
+// The module declares every export the table has, each as its row says;
+// the example calls only what the module declares.
+TEST(PythonModule, DeclaresEveryExportAsTheTableSays) {
+  const std::vector<Line> lines = examples::read_lines(kBindings + "/joydrv.py", Language::Python);
   Declared declared;
   const Problems problems = check_python(lines, declared);
   EXPECT_TRUE(problems.empty()) << joined(problems);
-  EXPECT_GE(declared.size(), 10u);
-  const Problems calls = check_calls(lines, Language::Python, declared);
+  EXPECT_EQ(declared.size(), static_cast<size_t>(joydrv::kExportCount));
+  const Problems calls = check_calls(
+      examples::read_lines(kExamples + "/python_host.py", Language::Python), Language::Python,
+      declared);
   EXPECT_TRUE(calls.empty()) << joined(calls);
 }
 
-TEST(VbaExample, DeclaresEachExportAsTheTableSaysForEveryOffice) {
-  const std::vector<Line> lines = examples::read_lines(kExamples + "/vba_declares.bas", Language::Vba);
+// The module declares the whole stdcall family, the one VBA calls, alike
+// for every Office; the example calls only what the module declares.
+TEST(VbaModule, DeclaresTheStdcallFamilyAsTheTableSaysForEveryOffice) {
+  const std::vector<Line> lines =
+      read_both(kBindings + "/joydrv.bas", kExamples + "/vba_host.bas", Language::Vba);
   std::map<Branch, Declared> declared;
   const Problems problems = check_vba(lines, declared);
   EXPECT_TRUE(problems.empty()) << joined(problems);
 
+  size_t stdcall = 0;
+  for (const ExportInfo& e : joydrv::kExports) stdcall += e.family == Family::Stdcall;
   std::set<std::string> names[3];
   const Branch branches[3] = {Branch::Win64, Branch::Vba7Bits32, Branch::Vba6};
   for (int b = 0; b < 3; ++b)
     for (const auto& d : declared[branches[b]]) names[b].insert(d.first);
-  EXPECT_GE(names[0].size(), 10u);
+  EXPECT_EQ(names[0].size(), stdcall);
   EXPECT_EQ(names[0], names[1]) << "64-bit Office and 32-bit VBA 7 declare different exports";
   EXPECT_EQ(names[0], names[2]) << "64-bit Office and VBA 6 declare different exports";
 
@@ -339,6 +368,8 @@ const FaultRow kFaults[] = {
      "argument 2 c_int32"},
     {"argument count", Language::Python, "stdea = declare(std.stdea, I32)\n", "0 argument types"},
     {"family's view", Language::Python, "crsa = declare(std.crsa, I32, I32)\n", "not its family"},
+    {"register family on 32 bits", Language::Python,
+     "reg = ctypes.CDLL(path)\nself.ea = declare(reg.ea, I32, I32)\n", "not its family"},
     {"not an export", Language::Python, "stdrsa = declare(std.stdrsa, I32, I32)\n",
      "not an export"},
     {"call not declared", Language::Python, "expect(stdrsb(3), 1)\n", "not declared"},

@@ -1,6 +1,6 @@
 /* A host that links no import library: it loads the driver itself and
- * takes the functions' types from the header's declarations. */
-#define JOYDRV_NO_IMPORT_LIBRARY
+ * takes the functions' types from the header's declarations, with no macro
+ * defined (the header asks nothing of the link). */
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>

@@ -188,7 +188,8 @@ TEST(VersionResource, EveryBinaryCarriesOne) {
   for (const Row& r : rows) {
     const std::string path = g_bin + "/" + r.file;
     EXPECT_EQ(version_string(path, "ProductName"), "joydrv32") << r.file;
-    EXPECT_EQ(version_string(path, "FileVersion"), JOYDRV_VERSION) << r.file;
+    // The header's version is the one the binaries carry.
+    EXPECT_EQ(version_string(path, "FileVersion"), JOYDRV_VERSION_STRING) << r.file;
     EXPECT_EQ(version_string(path, "OriginalFilename"), r.file) << r.file;
     const std::string description = version_string(path, "FileDescription");
     if (r.driver) {

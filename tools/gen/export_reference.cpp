@@ -3,15 +3,22 @@
 //
 //   export_reference --markdown OUT.md         the export reference for users
 //   export_reference --import-def DLL OUT.def  the names of the import library
+//   export_reference --bindings DIR          joydrv.pas, joydrv.py and joydrv.bas
+//   export_reference --pascal-calls OUT.pas  a Pascal host calling every export
+//   export_reference --wrong-architecture BITS OUT.s
+//                                        the member that answers a host of
+//                                        BITS bits given the other import library
 //
 // The import library's .def lists each stdcall and register-family name as
 // the compilers decorate it (name@N, N counting every argument byte,
 // registers included) and each cdecl name bare; dlltool --kill-at binds
 // each to the undecorated export.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "bindings.h"
 #include "exports/export_info.h"
 
 namespace {
@@ -84,7 +91,9 @@ std::string declaration(const ExportInfo& e) {
   if (layout.count == 0) s += "void";
   for (int i = 0; i < layout.count; ++i) {
     if (i) s += ", ";
-    s += std::string(type_name(layout.params[i])) + " " + param_name(layout.params[i]);
+    // The identification forms ignore their argument, and the header says so.
+    s += std::string(type_name(layout.params[i])) + " " +
+         (e.form == Form::Ident ? "ignored" : param_name(layout.params[i]));
   }
   return s + ")";
 }
@@ -124,8 +133,8 @@ std::string markdown() {
       "right to left. Stdcall and register functions remove their stack\n"
       "arguments (\"bytes removed\"), cdecl ones leave them to the caller.\n"
       "Integers and addresses come back in EAX, doubles and singles on the x87\n"
-      "stack. \"Import name\" is the symbol the import library\n"
-      "`libjoydrv32.dll.a` binds to the export. A declaration shows the\n"
+      "stack. \"Import name\" is the symbol the import libraries\n"
+      "`libjoydrv32.dll.a` and `joydrv32.lib` bind to the export. A declaration shows the\n"
       "parameters in the order the host passes them, the channel first; on\n"
       "32-bit x86 the header declares `sadouble` and `sbdouble` with their\n"
       "two parameters reversed (value, then channel), since a C compiler\n"
@@ -140,6 +149,18 @@ std::string markdown() {
       "\"Bytes removed\" and \"Import name\" are the 32-bit driver's. Where it\n"
       "rounds by the caller's x87 control word, the 64-bit driver rounds by its\n"
       "MXCSR rounding mode.\n\n"
+      "Results that live in the driver: the number text of a text form and the\n"
+      "cell a pointer form points to belong to the calling thread and stay valid\n"
+      "until the thread's next call of that form, the thread's end or the\n"
+      "driver's unload, whichever comes first; a thread that hands such an\n"
+      "address to another thread and ends leaves it dangling, so copy the value.\n"
+      "Names, title and detail are static texts, valid until the unload. Never\n"
+      "write into any of them nor free them.\n\n"
+      "Texts given as numbers (the text forms' arguments) read by one grammar:\n"
+      "optional leading blanks, a sign, digits with at most one point, an\n"
+      "exponent, nothing after, at most 255 characters. Any other text reads\n"
+      "as 0, and so does a null pointer: as a channel it names channel 0\n"
+      "(`stdsbstr(NULL, \"1\")` switches relay A on).\n\n"
       "A channel that does not exist gets its operation's reply, in the\n"
       "form's own type:\n\n"
       "| Operation | Channels | Reply | Output |\n|---|---|---|---|\n";
@@ -201,6 +222,28 @@ std::string import_def(const char* library) {
   return s;
 }
 
+// Returns the assembly of an object for BITS-bit hosts that defines every
+// name such a host asks an import library for (the function and its
+// __imp_ pointer) and refers to one symbol that nothing defines, named to
+// say which import library the host needs. Added to the import library of
+// the other architecture, it turns a host linked with the wrong one into
+// an undefined reference that says so; the right library never holds it.
+std::string wrong_architecture(int bits) {
+  const bool x86 = bits == 32;
+  // 32-bit C symbols carry a leading underscore; 64-bit ones do not.
+  const std::string c = x86 ? "_" : "";
+  const std::string marker = c + (x86 ? "joydrv_link_error_this_host_is_32_bit_use_libjoydrv32_dll_a"
+                                      : "joydrv_link_error_this_host_is_64_bit_use_libjoydrv64_dll_a");
+  std::string s = "# Written from the export table: every name a " + std::to_string(bits) +
+                  "-bit host asks for, each leading to the\n# undefined " + marker + ".\n" +
+                  "\t.data\n";
+  for (const ExportInfo& e : kExports) {
+    const std::string name = c + (x86 ? decorated(e) : std::string(e.name));
+    s += "\t.globl " + name + "\n" + name + ":\n\t.globl __imp_" + name + "\n__imp_" + name + ":\n";
+  }
+  return s + (x86 ? "\t.long " : "\t.quad ") + marker + "\n";
+}
+
 bool write_file(const char* path, const std::string& text) {
   FILE* f = std::fopen(path, "wb");
   if (f == nullptr) {
@@ -218,8 +261,24 @@ int main(int argc, char** argv) {
     return write_file(argv[2], markdown()) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "--import-def") == 0)
     return write_file(argv[3], import_def(argv[2])) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "--bindings") == 0) {
+    const std::string dir = argv[2];
+    return write_file((dir + "/joydrv.pas").c_str(), joydrv::gen::pascal_unit()) &&
+                   write_file((dir + "/joydrv.py").c_str(), joydrv::gen::python_module()) &&
+                   write_file((dir + "/joydrv.bas").c_str(), joydrv::gen::vba_module())
+               ? 0
+               : 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--pascal-calls") == 0)
+    return write_file(argv[2], joydrv::gen::pascal_calls()) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[1], "--wrong-architecture") == 0 &&
+      (std::strcmp(argv[2], "32") == 0 || std::strcmp(argv[2], "64") == 0))
+    return write_file(argv[3], wrong_architecture(std::atoi(argv[2]))) ? 0 : 1;
   std::fprintf(stderr,
                "usage: export_reference --markdown OUT.md\n"
-               "       export_reference --import-def DLL OUT.def\n");
+               "       export_reference --import-def DLL OUT.def\n"
+               "       export_reference --bindings DIR\n"
+               "       export_reference --pascal-calls OUT.pas\n"
+               "       export_reference --wrong-architecture 32|64 OUT.s\n");
   return 2;
 }

@@ -1,0 +1,126 @@
+# The release ZIP of the build's ABI, laid out as host developers know it
+# from other Windows libraries:
+#   bin/      the driver, its simulated joystick, the monitor, the checker, the panel
+#   include/  joydrv32.h
+#   lib/      lib<driver>.dll.a (mingw-w64), <driver>.lib (MSVC, clang-cl),
+#             <driver>.def, and in the 32-bit ZIP libjoydrv32.a
+#   lib/cmake/joydrv/    a relocatable CMake package (joydrv::joydrv)
+#   lib/pkgconfig/joydrv.pc
+#   bindings/ the Pascal unit, the Python module and the VBA module
+#   docs/, examples/, README.md (docs/PACKAGE.md.in filled in), LICENSE
+# CPack writes it from a build of the preset with the tests on; a build
+# configured without them (scripts/run.sh) has a CPack configuration that
+# stops and says what to do, rather than an empty ZIP.
+
+# Sets the CPack variables of the ZIP named NAME.
+macro(joydrv_cpack name)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME ${JOYDRV_DRIVER})
+  set(CPACK_PACKAGE_VENDOR "the joydrv32 developers")
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_FILE_NAME ${name})
+  set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+  include(CPack)
+endmacro()
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(JOYDRV_PACKAGE ${JOYDRV_DRIVER}-${PROJECT_VERSION}-win64)
+else()
+  set(JOYDRV_PACKAGE ${JOYDRV_DRIVER}-${PROJECT_VERSION}-win32)
+endif()
+
+if(NOT JOYDRV_TESTS)
+  string(REPLACE "joydrv" "win" preset ${JOYDRV_DRIVER})
+  install(CODE "message(FATAL_ERROR \"${CMAKE_BINARY_DIR} was configured with \
+JOYDRV_TESTS=OFF (as scripts/run.sh does), which builds no import library and no \
+package. Build the package with: cmake --preset ${preset} && cmake --build --preset \
+${preset} -j2 && cpack --config build/${preset}/CPackConfig.cmake\")")
+  joydrv_cpack(${JOYDRV_PACKAGE})
+  return()
+endif()
+
+# Defines the ZIP of the build's ABI (the SDK of cmake/sdk.cmake; any
+# further files for lib/ given as arguments) and its tests: the one that
+# unpacks it into an empty folder and follows its README there, and the
+# hosts built from the unpacked ZIP alone.
+function(joydrv_package)
+  set(PKG_VERSION ${PROJECT_VERSION})
+  set(PKG_DRIVER ${JOYDRV_DRIVER})
+  set(PKG_PACKAGE ${JOYDRV_PACKAGE})
+  string(REPLACE "drv" "sim" PKG_SIMULATED ${PKG_DRIVER})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(PKG_ABI win64)
+    set(PKG_BITS 64)
+    set(PKG_OTHER_ABI win32)
+    set(PKG_OTHER_BITS 32)
+    set(PKG_OTHER_DRIVER joydrv32)
+    set(PKG_TRIPLET x86_64-w64-mingw32)
+    set(PKG_FPC_TARGET "-Twin64 -Px86_64")
+    set(PKG_DELPHI dcc64)
+    set(PKG_MSVC_MACHINE x64)
+    set(PKG_CLANG_TARGET x86_64-pc-windows-msvc)
+    set(PKG_DEBIAN_GCC gcc-mingw-w64-x86-64)
+    set(PKG_DEBIAN_WINE "`apt-get install wine wine64`")
+    set(PKG_CONVENTIONS "On 64 bits the three families of names (`std...`, `c...` and the bare names) are one calling convention, so a host may call any of them alike; `sadouble` and `sbdouble` take the channel first. MSVC declares all 111.")
+  else()
+    set(PKG_ABI win32)
+    set(PKG_BITS 32)
+    set(PKG_OTHER_ABI win64)
+    set(PKG_OTHER_BITS 64)
+    set(PKG_OTHER_DRIVER joydrv64)
+    set(PKG_TRIPLET i686-w64-mingw32)
+    set(PKG_FPC_TARGET "-Twin32 -Pi386")
+    set(PKG_DELPHI dcc32)
+    set(PKG_MSVC_MACHINE x86)
+    set(PKG_CLANG_TARGET i686-pc-windows-msvc)
+    set(PKG_DEBIAN_GCC gcc-mingw-w64-i686)
+    set(PKG_DEBIAN_WINE "`dpkg --add-architecture i386`, `apt-get update`, then `apt-get install wine wine32:i386`")
+    set(PKG_CONVENTIONS "The header declares every export with its calling convention: the stdcall family (names beginning `std`), the cdecl family (names beginning `c`) and the register family (the bare names, called as Pascal's `register` calls). MSVC cannot express the register family on 32 bits, so under MSVC the header declares the other two.")
+  endif()
+  set(PKG_OTHER_PACKAGE ${PKG_OTHER_DRIVER}-${PROJECT_VERSION}-${PKG_OTHER_ABI}.zip)
+  math(EXPR PKG_SIZEOF_VOID_P "${PKG_BITS} / 8")
+  set(def ${JOYDRV_GEN_DIR}/${PKG_DRIVER}.def)
+  if(PKG_DRIVER STREQUAL joydrv32)
+    set(def ${JOYDRV_DEF})
+  endif()
+  set(generated ${JOYDRV_GEN_DIR}/package)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/PACKAGE.md.in ${generated}/README.md @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/package/joydrvConfig.cmake.in
+    ${generated}/joydrvConfig.cmake @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/package/joydrvConfigVersion.cmake.in
+    ${generated}/joydrvConfigVersion.cmake @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/package/joydrv.pc.in ${generated}/joydrv.pc @ONLY)
+
+  install(FILES $<TARGET_FILE:${PKG_DRIVER}> $<TARGET_FILE:${PKG_SIMULATED}>
+    $<TARGET_FILE:joymon> $<TARGET_FILE:joycheck> $<TARGET_FILE:joypanel>
+    DESTINATION bin)
+  install(FILES ${generated}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)
+  install(FILES ${CMAKE_SOURCE_DIR}/include/joydrv32.h DESTINATION include)
+  install(FILES ${JOYDRV_IMPORT_LIB} ${JOYDRV_MSVC_LIB} ${def} ${ARGN} DESTINATION lib)
+  install(FILES ${generated}/joydrvConfig.cmake ${generated}/joydrvConfigVersion.cmake
+    DESTINATION lib/cmake/joydrv)
+  install(FILES ${generated}/joydrv.pc DESTINATION lib/pkgconfig)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/EXPORTS.md DESTINATION docs)
+  install(FILES ${JOYDRV_BINDINGS} DESTINATION bindings)
+  install(FILES examples/stdcall_host.c examples/cdecl_host.c
+    examples/python_host.py examples/vba_host.bas examples/pascal_host.pas
+    DESTINATION examples)
+  joydrv_cpack(${PKG_PACKAGE})
+
+  joydrv_wine_test(NAME package_runs_alone PLAIN
+    COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
+      -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=${PKG_PACKAGE} -DDRIVER=${PKG_DRIVER}
+      -DSIMULATED=${PKG_SIMULATED} -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake
+    TIMEOUT 300 PROPERTIES FIXTURES_SETUP package)
+  # Hosts built from the unpacked ZIP alone: CMake projects through
+  # find_package with mingw-w64 and with clang-cl, a Makefile through
+  # pkg-config, a GCC host linking the DLL itself.
+  joydrv_wine_test(NAME package_hosts PLAIN
+    COMMAND ${CMAKE_COMMAND} -DWINE=wine -DROOT=${CMAKE_BINARY_DIR}/package_test/${PKG_PACKAGE}
+      -DWORK=${CMAKE_BINARY_DIR}/package_hosts -DBITS=${PKG_BITS} -DDRIVER=${PKG_DRIVER}
+      -DTRIPLET=${PKG_TRIPLET} -DCLANG_TARGET=${PKG_CLANG_TARGET} -DSOURCE=${CMAKE_SOURCE_DIR}
+      -DLLVM_DLLTOOL=${JOYDRV_LLVM_DLLTOOL}
+      -P ${CMAKE_SOURCE_DIR}/tests/package_hosts.cmake
+    TIMEOUT 600 PROPERTIES FIXTURES_REQUIRED package)
+endfunction()
