@@ -103,6 +103,10 @@ set(marker32 "undefined reference to `joydrv_link_error_this_host_is_32_bit_use_
 joydrv_wrong_library_test($<TARGET_LINKER_FILE:joydrv64> i686-w64-mingw32-gcc
   ${marker32} ${marker32})
 
+# The driver and a copy of it against joysticks that answer through Wine's
+# own winmm.
+include(${CMAKE_SOURCE_DIR}/cmake/real_joystick.cmake)
+
 # The Pascal example, built by Free Pascal for x86_64-win64.
 include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
 
