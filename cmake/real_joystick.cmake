@@ -115,3 +115,8 @@ joydrv_real_joystick_test(real_joystick_catches_wrong_field
     sh $<TARGET_FILE:real_joystick_test> ${rj_dir}/${rj_swapped_driver}.dll ${rj_state}
   PROPERTIES PASS_REGULAR_EXPRESSION "driver, joystick 0, analog channel 3.*\nexit 1\n$"
     FAIL_REGULAR_EXPRESSION "analog channel [01256]\n")
+
+# The monitor on the driver and on a "-1" copy shows each one's joystick.
+joydrv_real_joystick_test(real_joystick_joymon
+  COMMAND sh ${rj_source}/joymon_reads.sh $<TARGET_FILE:joymon> $<TARGET_FILE:${JOYDRV_DRIVER}>
+    ${rj_dir}/joymon)

@@ -3,8 +3,8 @@
 # and environment the test gives (WINEPREFIX, LD_LIBRARY_PATH with the
 # stand-in SDL first, JOYDRV_VJOY_STATE).
 #   session.sh start PROGRAM LOG_DIR  ends any server of the prefix, centres
-#       both joysticks, starts a persistent server (the bus driver then
-#       stays up between tests), makes the prefix if need be, and waits
+#       both joysticks, makes the prefix if need be, starts a persistent
+#       server (the bus driver then stays up between tests), and waits
 #       until PROGRAM --ready sees both joysticks answer
 #   session.sh stop PROGRAM LOG_DIR   ends the server and waits for it
 # Wine's output goes to files in LOG_DIR: the session's background services
@@ -26,12 +26,19 @@ case "$what" in
     # Centred, no button pressed: the bus driver misses a press made before
     # it started the device, so the session starts with none.
     printf '0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n' >"$JOYDRV_VJOY_STATE"
-    wineserver -p >"$logs/wineserver.txt" 2>&1 </dev/null
-    if ! timeout 240 wineboot --init >"$logs/wineboot.txt" 2>&1 </dev/null; then
-      echo "session.sh: wineboot failed or timed out (see $logs/wineboot.txt)" >&2
+    # A new prefix is made in a session of its own: wineboot run under the
+    # persistent server starts a second set of services, whose second bus
+    # driver takes the joysticks away some seconds later.
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      if ! timeout 240 wineboot --init >"$logs/wineboot.txt" 2>&1 </dev/null; then
+        echo "session.sh: wineboot failed or timed out (see $logs/wineboot.txt)" >&2
+        end_server
+        exit 1
+      fi
+      timeout 60 wineserver -w >/dev/null 2>&1
       end_server
-      exit 1
     fi
+    wineserver -p >"$logs/wineserver.txt" 2>&1 </dev/null
     timeout 150 wine "$program" --ready "$JOYDRV_VJOY_STATE" >"$logs/ready.txt" 2>&1 </dev/null
     rc=$?
     cat "$logs/ready.txt"
