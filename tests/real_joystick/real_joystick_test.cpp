@@ -263,7 +263,8 @@ TEST(RealJoystick, DriverAndCopyReadTheirOwnJoystickBitForBit) {
   Copy copy(g_driver_path);
   ASSERT_TRUE(copy.copied) << "cannot make and load " << copy.module.path;
 
-  long slowest = 0, total = 0;
+  // The first state includes winmm opening the joystick in this process.
+  long first = -1, slowest = 0, total = 0;
   for (const StateRow& row : kStates) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(write_states(row.joystick)) << "cannot write " << g_state_path;
@@ -275,14 +276,18 @@ TEST(RealJoystick, DriverAndCopyReadTheirOwnJoystickBitForBit) {
                        << "  joystick 0 wanted " << describe(want[0]) << "\n             saw "
                        << describe(seen[0]) << "\n  joystick 1 wanted " << describe(want[1])
                        << "\n             saw " << describe(seen[1]);
-    slowest = took > slowest ? took : slowest;
-    total += took;
+    if (first < 0) {
+      first = took;
+    } else {
+      slowest = took > slowest ? took : slowest;
+      total += took;
+    }
     expect_module_reads("driver, joystick 0", driver, seen[0]);
     expect_module_reads("-1 copy, joystick 1", copy.module, seen[1]);
   }
-  std::printf("a new state reached winmm in %ld ms at most, %ld ms on average, over %zu states\n",
-              slowest, total / static_cast<long>(sizeof kStates / sizeof kStates[0]),
-              sizeof kStates / sizeof kStates[0]);
+  const long later = static_cast<long>(sizeof kStates / sizeof kStates[0]) - 1;
+  std::printf("the first state reached winmm in %ld ms; the %ld later ones in %ld ms at most, "
+              "%ld ms on average\n", first, later, slowest, total / later);
   FreeLibrary(driver.handle);
 }
 
