@@ -9,8 +9,9 @@
 // The file holds one line per joystick, in order:
 //   a0 a1 a2 a3 a4 a5 a6 a7 hat buttons
 // eight axes (-32768..32767), the hat as SDL's bits (1 up, 2 right, 4 down,
-// 8 left) and the buttons as a mask (bit i is button i). A file that cannot
-// be read whole leaves the states as they are.
+// 8 left) and the buttons as a mask (bit i is button i); axis 4 is the
+// stand-in's own (kMovingAxis). A file that cannot be read whole leaves the
+// states as they are.
 #include <SDL2/SDL.h>
 
 #include <dlfcn.h>
@@ -25,8 +26,10 @@ enum {
   // driver sends a report only when a value changes, and a reader sees
   // centred values until the first one.
   kMovingAxis = 4,
-  // How often the state file is read, in milliseconds.
+  // How often the state file is read, and how often the unshown axis
+  // moves (each move is one report more for every reader), in milliseconds.
   kPollMs = 5,
+  kMoveMs = 20,
 };
 
 static const char* const kForwardedNames[] = {
@@ -72,7 +75,8 @@ struct VirtualState {
 static SDL_JoystickID instance[kJoysticks];
 static int attached;
 static Uint32 last_poll;
-static unsigned moves;
+static Uint32 last_move;
+static int moved_up;
 
 // Reads the state file into STATES; returns 0 unless every joystick's line
 // was read whole.
@@ -93,8 +97,9 @@ static int read_states(struct VirtualState* states) {
 }
 
 // Sets both virtual joysticks to the state file's states, at most every
-// kPollMs, and moves the unshown axis. SDL calls it from its joystick update
-// (on the bus driver's thread) for each opened virtual joystick.
+// kPollMs, and moves the unshown axis every kMoveMs. SDL calls it from its
+// joystick update (on the bus driver's thread) for each opened virtual
+// joystick.
 static void SDLCALL update_states(void* userdata) {
   (void)userdata;
   const Uint32 now = SDL_GetTicks();
@@ -102,20 +107,24 @@ static void SDLCALL update_states(void* userdata) {
   last_poll = now;
   struct VirtualState states[kJoysticks];
   const int fresh = read_states(states);
-  ++moves;
+  const int move = now - last_move >= kMoveMs;
+  if (move) {
+    last_move = now;
+    moved_up = !moved_up;
+  }
   for (int j = 0; j < kJoysticks; ++j) {
     SDL_Joystick* joystick = SDL_JoystickFromInstanceID(instance[j]);
     if (joystick == NULL) continue;
     if (fresh) {
       for (int a = 0; a < kAxes; ++a) {
-        SDL_JoystickSetVirtualAxis(joystick, a, (Sint16)states[j].axes[a]);
+        if (a != kMovingAxis) SDL_JoystickSetVirtualAxis(joystick, a, (Sint16)states[j].axes[a]);
       }
       SDL_JoystickSetVirtualHat(joystick, 0, (Uint8)states[j].hat);
       for (int b = 0; b < kButtons; ++b) {
         SDL_JoystickSetVirtualButton(joystick, b, (Uint8)((states[j].buttons >> b) & 1u));
       }
     }
-    SDL_JoystickSetVirtualAxis(joystick, kMovingAxis, (moves & 1u) ? 1000 : -1000);
+    if (move) SDL_JoystickSetVirtualAxis(joystick, kMovingAxis, moved_up ? 1000 : -1000);
   }
 }
 
