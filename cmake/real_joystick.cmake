@@ -114,7 +114,7 @@ joydrv_real_joystick_test(real_joystick_catches_wrong_field
   COMMAND sh -c "wine \"$1\" \"$2\" \"$3\"; echo \"exit $?\""
     sh $<TARGET_FILE:real_joystick_test> ${rj_dir}/${rj_swapped_driver}.dll ${rj_state}
   PROPERTIES PASS_REGULAR_EXPRESSION "driver, joystick 0, analog channel 3.*\nexit 1\n$"
-    FAIL_REGULAR_EXPRESSION "analog channel [01256]\n")
+    FAIL_REGULAR_EXPRESSION "(analog channel [01256]|button [0-9])\n")
 
 # The monitor on the driver and on a "-1" copy shows each one's joystick.
 joydrv_real_joystick_test(real_joystick_joymon
