@@ -22,8 +22,8 @@ endif()
 
 # Compiles a version resource for TARGET, whose file is FILE_NAME, with the
 # description DESCRIPTION (an rc string expression) and file type TYPE. A
-# driver passes its joystick source as BACKEND: the resource reads the
-# driver's texts from it.
+# driver passes the path of its joystick source as BACKEND: the resource
+# reads the driver's texts from it.
 function(joydrv_version_resource target file_name type description)
   cmake_parse_arguments(PARSE_ARGV 4 VR "" "BACKEND" "")
   set(VR_NAME ${target})
@@ -38,7 +38,7 @@ function(joydrv_version_resource target file_name type description)
   set(depends)
   if(VR_BACKEND)
     set(VR_INCLUDE "#define JOYDRV_ABI_BITS_TEXT \"${JOYDRV_ABI_BITS}\"\n#include \"${VR_BACKEND}\"")
-    set(depends ${CMAKE_SOURCE_DIR}/src/${VR_BACKEND})
+    set(depends ${VR_BACKEND})
   endif()
   set(rc ${JOYDRV_GEN_DIR}/${target}_version.rc)
   set(obj ${JOYDRV_GEN_DIR}/${target}_version.o)
@@ -51,7 +51,7 @@ function(joydrv_version_resource target file_name type description)
 endfunction()
 
 # Defines the driver DLL NAME (NAME.dll) over the joystick source BACKEND, a
-# file of src/platform. Its exports are joydrv32.def's under its own library
+# file of src/platform (or, for a test fixture, a full path). Its exports are joydrv32.def's under its own library
 # name unless DEF names another list; LIBS are the system libraries its
 # source needs; OUTPUT_DIRECTORY places the DLL elsewhere than bin/;
 # STORAGE_SYSTEM names the source of the system services its per-thread
@@ -73,9 +73,14 @@ function(joydrv_add_driver name backend)
     set(def ${JOYDRV_GEN_DIR}/${name}.def)
     file(CONFIGURE OUTPUT ${def} CONTENT "${def_text}" @ONLY)
   endif()
+  if(IS_ABSOLUTE ${backend})
+    set(backend_source ${backend})
+  else()
+    set(backend_source ${CMAKE_SOURCE_DIR}/src/platform/${backend})
+  endif()
   add_library(${name} SHARED
     ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
-    src/platform/${backend}
+    ${backend_source}
     src/platform/win32_thread_storage.cpp
     src/platform/win32_module_joystick.cpp
     ${DRV_STORAGE_SYSTEM}
@@ -97,5 +102,5 @@ function(joydrv_add_driver name backend)
     target_link_libraries(${name} PRIVATE ${DRV_LIBS})
   endif()
   joydrv_version_resource(${name} ${name}.dll VFT_DLL JOYDRV_DETAIL_TEXT
-    BACKEND platform/${backend})
+    BACKEND ${backend_source})
 endfunction()

@@ -49,6 +49,10 @@ joydrv_imports_test(dll_imports ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
 joydrv_wine_test(NAME joymon_runs PLAIN COMMAND joymon ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
   PROPERTIES PASS_REGULAR_EXPRESSION "joystick POV.*relais D")
 
+# The driver and a copy of it against joysticks that answer through Wine's
+# own winmm.
+include(${CMAKE_SOURCE_DIR}/cmake/real_joystick.cmake)
+
 # The Pascal example, built by Free Pascal for i386-win32.
 include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
 

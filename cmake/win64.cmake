@@ -89,6 +89,10 @@ joydrv_wine_test(NAME cross_abi
 # 64-bit import library.
 include(${CMAKE_SOURCE_DIR}/cmake/sdk.cmake)
 
+# The driver and a copy of it against joysticks that answer through Wine's
+# own winmm.
+include(${CMAKE_SOURCE_DIR}/cmake/real_joystick.cmake)
+
 # The Pascal example, built by Free Pascal for x86_64-win64.
 include(${CMAKE_SOURCE_DIR}/cmake/pascal.cmake)
 

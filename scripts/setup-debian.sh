@@ -5,11 +5,12 @@
 # Wine runs programs of either size). Without an argument, or with "test",
 # it adds what the tests take: GoogleTest (native package and the source the
 # cross builds compile), Clang with its sanitizer and fuzzer runtime, Google
-# Benchmark, Free Pascal's compiler and sources (the Pascal example; the
-# build makes its Windows units, scripts/fpc-windows.sh), LLVM's
-# llvm-dlltool and lld-link (the MSVC import libraries and the MSVC-mode
-# hosts), pkgconf (the pkg-config host), Python 3 (the Python module's
-# loading test), tmux for the
+# Benchmark, SDL2's headers and library (libsdl2-dev: the stand-in SDL of
+# the tests against a joystick that answers forwards to it), Free Pascal's
+# compiler and sources (the Pascal example; the build makes its Windows
+# units, scripts/fpc-windows.sh), LLVM's llvm-dlltool and lld-link (the
+# MSVC import libraries and the MSVC-mode hosts), pkgconf (the pkg-config
+# host), Python 3 (the Python module's loading test), tmux for the
 # monitor's terminal test, and for the window tests of the panel Xvfb,
 # xdotool, xwd (x11-apps), ImageMagick and Python's Xlib (python3-xlib,
 # which drops files on the window as a file manager does). With "bench"
@@ -49,6 +50,7 @@ googletest
 imagemagick
 libbenchmark-dev
 libgtest-dev
+libsdl2-dev
 lld
 llvm
 pkgconf
