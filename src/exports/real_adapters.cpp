@@ -102,8 +102,13 @@ float crsas(int32_t channel) {
 }
 
 const double* pead(int32_t channel) {
+  // The read's own real result, stored as one double: ead's values are
+  // exact doubles and never NaNs, so the store changes nothing and raises
+  // nothing, and the host's 64-bit load of the cell is served by one store
+  // (two 32-bit stores of the bits would stall it on 32 bits).
   ThreadBlock* block = thread_block();
-  block->double_cell = read_analog_bits(channel);
+  const double value = ead(channel);
+  __builtin_memcpy(&block->double_cell, &value, sizeof value);
   return reinterpret_cast<const double*>(&block->double_cell);
 }
 
