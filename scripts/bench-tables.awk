@@ -86,14 +86,15 @@ function ratio_cell(row, abi, goal,   r, s) {
 function cell(arr, row, abi) { return (row, abi) in arr ? ns(arr[row, abi]) : "–" }
 
 # Prints the table of one group of cases, both drivers side by side; the
-# stand-in reads show the driver's own nanoseconds (A - B) instead of a target.
+# stand-in reads and the planted delay show A - B in nanoseconds, and their
+# target bounds that difference.
 function case_table(key,   i, row, own, goal, abi, line, d) {
   if (!(key in rows)) return
-  own = key == "standin_reads"
+  own = key == "standin_reads" || key == "planted"
   print "<!-- bench:" key " -->"
   if (own) {
-    print "| A | B | 32-bit A ns | B ns | driver's own ns | A / B | 64-bit A ns | B ns | driver's own ns | A / B |"
-    print "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    printf "| A | B | 32-bit A ns | B ns | A − B ns | A / B | 64-bit A ns | B ns | A − B ns | A / B |%s\n", (key in has_target) ? " target A − B |" : ""
+    printf "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|%s\n", (key in has_target) ? "---:|" : ""
   } else {
     printf "| A | B | 32-bit A ns | B ns | A / B | 64-bit A ns | B ns | A / B |%s\n", (key in has_target) ? " target |" : ""
     printf "|---|---|---:|---:|---:|---:|---:|---:|%s\n", (key in has_target) ? "---:|" : ""
@@ -105,10 +106,15 @@ function case_table(key,   i, row, own, goal, abi, line, d) {
     for (abi = 32; abi <= 64; abi += 32) {
       line = line " " cell(a_ns, row, abi) " | " cell(b_ns, row, abi) " |"
       if (own) {
-        d = (row, abi) in a_ns ? sprintf("%.2f", a_ns[row, abi] - b_ns[row, abi]) : "–"
-        line = line " " d " |"
+        d = "–"
+        if ((row, abi) in a_ns) {
+          d = sprintf("%.2f", a_ns[row, abi] - b_ns[row, abi])
+          if (goal > 0) d = d (a_ns[row, abi] - b_ns[row, abi] <= goal ? ", met" : ", **missed**")
+        }
+        line = line " " d " | " ratio_cell(row, abi, 0) " |"
+      } else {
+        line = line " " ratio_cell(row, abi, goal) " |"
       }
-      line = line " " ratio_cell(row, abi, goal) " |"
     }
     if (key in has_target) line = line " " (goal > 0 ? sprintf("%.2f", goal) : "") " |"
     print line
@@ -140,6 +146,9 @@ function found(abi, key, kind) {
   if (kind == "blocks")
     return value[abi, "first_call_blocks"] ", then " value[abi, key] " (" check_cell(abi, key) ")"
   if (kind == "bytes") return bytes(value[abi, key]) " bytes (" check_cell(abi, key) ")"
+  if (kind == "planted")
+    return sprintf("%.2f ns planted, %.2f ns shown (%s)", value[abi, "planted_ns"],
+                   value[abi, key] / 1000, check_cell(abi, key))
   return check_cell(abi, key)
 }
 
@@ -159,6 +168,8 @@ function checks_table() {
             "one query a read")
   check_row("the conversion compiled into joybench writes the DLL's texts (676 axis fields " \
             "through `stdeadstr`)", "same_texts", "ok", "identical texts")
+  check_row("a delay of busy work planted in the floor's `ead` (about 2 ns, timed alone) shows " \
+            "in the read loop", "planted_delay", "planted", "within 0.5 ns")
   print "<!-- /bench -->"
 }
 
@@ -191,6 +202,6 @@ END {
   }
   runs_list()
   checks_table()
-  split("platform_reads standin_reads forwarders thread_storage number_text text_to_number", keys, " ")
+  split("platform_reads platform_floor standin_reads planted forwarders thread_storage number_text text_to_number", keys, " ")
   for (i = 1; i in keys; i++) case_table(keys[i])
 }
