@@ -834,9 +834,13 @@ std::string label_of(const Side& s) {
   return (s.from == From::Floor ? std::string("floor ") : std::string()) + s.label;
 }
 
+// Returns what A adds to B in nanoseconds, from the median ratio, which
+// pairs the two sides repetition by repetition, and B's median.
+double added_ns(const Comparison& c) { return (c.ratio.median - 1) * c.b_ns; }
+
 // Tells whether a case met its target.
 bool met(const Case& k, const Comparison& c) {
-  return k.group->ns_target ? c.a_ns - c.b_ns <= k.target : c.ratio.median <= k.target;
+  return k.group->ns_target ? added_ns(c) <= k.target : c.ratio.median <= k.target;
 }
 
 void print_row(const Case& k, const Measurement& m) {
@@ -981,7 +985,7 @@ int main(int argc, char** argv) {
     print_row(stored, m);
     print_row(summed, measure(summed));
     plant(0);
-    const double shown_ns = m.by_driver[0].a_ns - m.by_driver[0].b_ns;
+    const double shown_ns = added_ns(m.by_driver[0]);
     if (g_results) std::fprintf(g_results, "figure\tplanted_ns\t%.3f\n", planted_ns);
     if (!g_options.smoke)
       check(g_drivers[0], "planted_delay", static_cast<long>(shown_ns * 1000),

@@ -88,7 +88,7 @@ function cell(arr, row, abi) { return (row, abi) in arr ? ns(arr[row, abi]) : "â
 # Prints the table of one group of cases, both drivers side by side; the
 # stand-in reads and the planted delay show A - B in nanoseconds, and their
 # target bounds that difference.
-function case_table(key,   i, row, own, goal, abi, line, d) {
+function case_table(key,   i, row, own, goal, abi, line, d, added) {
   if (!(key in rows)) return
   own = key == "standin_reads" || key == "planted"
   print "<!-- bench:" key " -->"
@@ -108,8 +108,10 @@ function case_table(key,   i, row, own, goal, abi, line, d) {
       if (own) {
         d = "â€“"
         if ((row, abi) in a_ns) {
-          d = sprintf("%.2f", a_ns[row, abi] - b_ns[row, abi])
-          if (goal > 0) d = d (a_ns[row, abi] - b_ns[row, abi] <= goal ? ", met" : ", **missed**")
+          # What A adds, from the median ratio (paired by repetition) and B.
+          added = (ratio[row, abi] - 1) * b_ns[row, abi]
+          d = sprintf("%.2f", added)
+          if (goal > 0) d = d (added <= goal ? ", met" : ", **missed**")
         }
         line = line " " d " | " ratio_cell(row, abi, 0) " |"
       } else {
