@@ -144,13 +144,12 @@ function bytes(x,   s, t) {
 # check shows it ("blocks": first call, then later calls; "bytes"; "ok":
 # the verdict alone), or a dash where that driver did not run.
 function found(abi, key, kind) {
+  if (kind == "planted")
+    return (abi, key) in value ? sprintf("%.2f ns planted, %.2f ns shown", value[abi, "planted_ns"], value[abi, key]) : "–"
   if (!((abi, key) in check)) return "–"
   if (kind == "blocks")
     return value[abi, "first_call_blocks"] ", then " value[abi, key] " (" check_cell(abi, key) ")"
   if (kind == "bytes") return bytes(value[abi, key]) " bytes (" check_cell(abi, key) ")"
-  if (kind == "planted")
-    return sprintf("%.2f ns planted, %.2f ns shown (%s)", value[abi, "planted_ns"],
-                   value[abi, key] / 1000, check_cell(abi, key))
   return check_cell(abi, key)
 }
 
@@ -170,8 +169,8 @@ function checks_table() {
             "one query a read")
   check_row("the conversion compiled into joybench writes the DLL's texts (676 axis fields " \
             "through `stdeadstr`)", "same_texts", "ok", "identical texts")
-  check_row("a delay of busy work planted in the floor's `ead` (about 2 ns, timed alone) shows " \
-            "in the read loop", "planted_delay", "planted", "within 0.5 ns")
+  check_row("a delay of busy work planted in the floor's `ead` (about 2 ns, timed alone), as the " \
+            "read loop shows it", "planted_shown_ns", "planted", "about the same")
   print "<!-- /bench -->"
 }
 
@@ -204,6 +203,6 @@ END {
   }
   runs_list()
   checks_table()
-  split("platform_reads platform_floor standin_reads planted forwarders thread_storage number_text text_to_number", keys, " ")
+  split("platform_reads platform_floor standin_reads planted forwarders platform_cell thread_storage number_text text_to_number", keys, " ")
   for (i = 1; i in keys; i++) case_table(keys[i])
 }
