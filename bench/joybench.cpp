@@ -507,7 +507,8 @@ constexpr Case kCases[] = {
 
     {&kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::axis, "axis readings k/256"},
     {&kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::replies, "replies and 0/1 results"},
-    {&kNumberText, kWriteNumber, kSnprintf, 1.0, &ValueSets::random, "random doubles"},
+    {&kNumberText, kWriteNumber, kSnprintf, sizeof(void*) == 8 ? 0.45 : 0.6, &ValueSets::random,
+     "random doubles"},
 
     {&kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::axis_texts, "texts of axis readings"},
     {&kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::random_texts,

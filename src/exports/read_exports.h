@@ -16,6 +16,7 @@
 #include "core/core_ops.h"
 #include "core/joystick_choice.h"
 #include "exports/channel_conversion.h"
+#include "exports/thread_storage.h"
 
 namespace joydrv {
 
@@ -62,9 +63,22 @@ __attribute__((always_inline)) inline int32_t channel_of_double(double channel) 
   return channel_from_double(bits_of(channel), kNoChannel);
 }
 
+// Reads an analog input into the calling thread's double cell. The read's
+// own real result is stored as one double: ead's values are exact doubles
+// and never NaNs, so the store changes nothing and raises nothing, and the
+// host's 64-bit load of the cell is served by one store (two 32-bit stores
+// of the bits would stall it on 32 bits).
+__attribute__((always_inline)) inline const double* read_pead(int32_t channel) {
+  ThreadBlock* block = thread_block();
+  const double value = read_ead(channel);
+  __builtin_memcpy(&block->double_cell, &value, sizeof value);
+  return reinterpret_cast<const double*>(&block->double_cell);
+}
+
 }  // namespace joydrv
 
-// The bit-level analog read of core_ops.h and the fifteen read exports.
+// The bit-level analog read of core_ops.h, the fifteen read exports and
+// the two pointer forms of ead.
 // Each family's form has the same body; the conventions come from the
 // declarations in joydrv32.h.
 #define JOYDRV_READ_EXPORTS()                                                          \
@@ -82,6 +96,8 @@ __attribute__((always_inline)) inline int32_t channel_of_double(double channel) 
   JOYDRV_READ_FAMILIES(ebdouble, double, double channel,                               \
                        joydrv::abi::int_result(                                        \
                            joydrv::read_eb(joydrv::channel_of_double(channel))))       \
+  const double* pead(int32_t channel) { return joydrv::read_pead(channel); }          \
+  const double* pstdead(int32_t channel) { return joydrv::read_pead(channel); }       \
   }
 #define JOYDRV_READ_FAMILIES(op, result_type, param, body) \
   result_type op(param) { return body; }                  \

@@ -98,17 +98,6 @@ float crsas(int32_t channel) {
   return abi::single_result(narrow_to_single(read_back_analog_bits(channel)));
 }
 
-const double* pead(int32_t channel) {
-  // The read's own real result, stored as one double: ead's values are
-  // exact doubles and never NaNs, so the store changes nothing and raises
-  // nothing, and the host's 64-bit load of the cell is served by one store
-  // (two 32-bit stores of the bits would stall it on 32 bits).
-  ThreadBlock* block = thread_block();
-  const double value = ead(channel);
-  __builtin_memcpy(&block->double_cell, &value, sizeof value);
-  return reinterpret_cast<const double*>(&block->double_cell);
-}
-
 const double* psad(int32_t channel, const double* value) {
   // The value is read once, as bits, before the cell is written: it may be
   // the cell itself. A null address is not read; the call then changes
@@ -121,8 +110,6 @@ const double* psad(int32_t channel, const double* value) {
   block->double_cell = result;
   return reinterpret_cast<const double*>(&block->double_cell);
 }
-
-const double* pstdead(int32_t channel) { return pead(channel); }
 
 const float* pstdeas(int32_t channel) {
   ThreadBlock* block = thread_block();
