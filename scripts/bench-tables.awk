@@ -61,8 +61,9 @@ $1 == "case" {
     n = ++rows[$2]
     row_a[$2, n] = $3
     row_b[$2, n] = $4
-    if ($10 + 0 > 0) { target[$2, n] = $10; has_target[$2] = 1 }
   }
+  # A target may differ by ABI: each driver's row is judged by its own.
+  if ($10 + 0 > 0) { abi_target[row, abi] = $10; has_target[$2] = 1 }
   a_ns[row, abi] = $5; b_ns[row, abi] = $6
   ratio[row, abi] = $7; low[row, abi] = $8; high[row, abi] = $9
 }
@@ -88,7 +89,7 @@ function cell(arr, row, abi) { return (row, abi) in arr ? ns(arr[row, abi]) : "â
 # Prints the table of one group of cases, both drivers side by side; the
 # stand-in reads and the planted delay show A - B in nanoseconds, and their
 # target bounds that difference.
-function case_table(key,   i, row, own, goal, abi, line, d, added) {
+function case_table(key,   i, row, own, goal, goals, abi, line, d, added) {
   if (!(key in rows)) return
   own = key == "standin_reads" || key == "planted"
   print "<!-- bench:" key " -->"
@@ -101,9 +102,13 @@ function case_table(key,   i, row, own, goal, abi, line, d, added) {
   }
   for (i = 1; i <= rows[key]; i++) {
     row = key SUBSEP row_a[key, i] SUBSEP row_b[key, i]
-    goal = (key, i) in target ? target[key, i] : 0
     line = "| " row_a[key, i] " | " row_b[key, i] " |"
+    goals = ""
     for (abi = 32; abi <= 64; abi += 32) {
+      goal = (row, abi) in abi_target ? abi_target[row, abi] : 0
+      if (goal > 0 && index(goals, sprintf("%.2f", goal)) == 0)
+        goals = goals (goals == "" ? "" : " (32-bit), ") sprintf("%.2f", goal)
+      if (goal > 0 && abi == 64 && goals ~ /32-bit/) goals = goals " (64-bit)"
       line = line " " cell(a_ns, row, abi) " | " cell(b_ns, row, abi) " |"
       if (own) {
         d = "â€“"
@@ -118,7 +123,7 @@ function case_table(key,   i, row, own, goal, abi, line, d, added) {
         line = line " " ratio_cell(row, abi, goal) " |"
       }
     }
-    if (key in has_target) line = line " " (goal > 0 ? sprintf("%.2f", goal) : "") " |"
+    if (key in has_target) line = line " " goals " |"
     print line
   }
   print "<!-- /bench -->"
