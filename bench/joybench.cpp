@@ -87,13 +87,18 @@ struct Driver {
 Driver g_drivers[2];
 int g_driver_count = 1;
 HMODULE g_joystick;
+HMODULE g_floor;
 HMODULE g_runtime;
 FILE* g_results;
 InstantJoySetFn g_joy_set;
 InstantJoyCountsFn g_joy_counts;
 
-// Keeps every loop's results alive so that no call is optimised away.
+// Keeps every loop's results alive so that no call is optimised away. A
+// real result is stored on its own at every call: summing it would make
+// each iteration wait for the previous one's sum, which the 32-bit build
+// keeps in memory across the call, a chain that hides what the call costs.
 volatile uint32_t g_sink;
+volatile double g_real_sink;
 
 // Returns the function of that name in the module, or exits.
 void* need(HMODULE module, const char* module_name, const char* name) {
@@ -146,6 +151,8 @@ void load_modules() {
     std::exit(2);
   }
   g_runtime = need_module("msvcrt.dll");
+  // Beside joybench, and importing the same winmm.
+  g_floor = need_module("joyfloor.dll");
   if (instant) {
     g_joy_set = reinterpret_cast<InstantJoySetFn>(need(g_joystick, "winmm.dll", "instantjoy_set"));
     g_joy_counts =
@@ -203,14 +210,17 @@ inline double button_double(const JOYINFO& info) { return static_cast<int>(butto
 template <class Record, class Sum, Sum (*take)(const Record&)>
 uint32_t direct_call(void* fn, long n) {
   const auto query = reinterpret_cast<MMRESULT(WINAPI*)(UINT, Record*)>(fn);
-  Sum sum = 0;
+  uint32_t sum = 0;
   for (long i = 0; i < n; ++i) {
     Record info;
     clear_record(info);
     query(0, &info);
-    sum += take(info);
+    if constexpr (sizeof(Sum) == sizeof(double))
+      g_real_sink = take(info);
+    else
+      sum += take(info);
   }
-  return static_cast<uint32_t>(sum);
+  return sum;
 }
 
 constexpr const char* kChannelTexts[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -249,19 +259,27 @@ uint32_t form_loop(void* fn, long n) {
     for (long i = 0; i < n; ++i) sum += f(channel);
     return sum;
   } else if constexpr (e.result == Result::Dbl) {
-    double sum = 0;
-    for (long i = 0; i < n; ++i) sum += f(channel);
-    return static_cast<uint32_t>(sum);
+    for (long i = 0; i < n; ++i) g_real_sink = f(channel);
+    return 0;
   } else if constexpr (e.result == Result::DblCell) {
-    double sum = 0;
-    for (long i = 0; i < n; ++i) sum += *f(channel);
-    return static_cast<uint32_t>(sum);
+    for (long i = 0; i < n; ++i) g_real_sink = *f(channel);
+    return 0;
   } else {
     static_assert(e.result == Result::NumText, "a read form returns a number");
     uint32_t sum = 0;
     for (long i = 0; i < n; ++i) sum += static_cast<unsigned char>(f(channel)[3]);
     return sum;
   }
+}
+
+// The loop as joybench once wrote it for a real result: every result added
+// into one sum. Only the planted-delay rows use it, to show what it hides.
+template <int I>
+uint32_t summing_loop(void* fn, long n) {
+  const auto f = reinterpret_cast<export_fn_t<I>>(fn);
+  double sum = 0;
+  for (long i = 0; i < n; ++i) sum += f(kAxisChannel);
+  return static_cast<uint32_t>(sum);
 }
 
 // What stdeadstr does without the per-thread buffer: the channel text read,
@@ -326,7 +344,7 @@ uint32_t runtime_strtod(void* fn, long n) {
 // The cases: what is measured against what.
 
 // The module whose function a loop is given.
-enum class From : uint8_t { Program, Driver, Joystick, Runtime };
+enum class From : uint8_t { Program, Driver, Joystick, Runtime, Floor };
 
 // One side of a comparison: its loop and the function it calls.
 struct Side {
@@ -341,6 +359,24 @@ template <int I>
 constexpr Side form() {
   return {kExports[I].name, form_loop<I>, From::Driver, kExports[I].name};
 }
+
+// Returns the side that times the floor's reader of the export at index I,
+// which has the export's name, type and convention.
+template <int I>
+constexpr Side floor_of() {
+  return {kExports[I].name, form_loop<I>, From::Floor, kExports[I].name};
+}
+
+// The floor's ead with the planted delay, and the floor's ead, each timed
+// by the loop that stores every result and by the one that sums them.
+constexpr Side kPlanted = {"ead with the planted delay", form_loop<row("ead")>, From::Floor,
+                           "eadplanted"};
+constexpr Side kUnplanted = {"ead", form_loop<row("ead")>, From::Floor, "ead"};
+constexpr Side kPlantedSummed = {"the same, results summed", summing_loop<row("ead")>,
+                                 From::Floor, "eadplanted"};
+constexpr Side kUnplantedSummed = {"ead, results summed", summing_loop<row("ead")>, From::Floor,
+                                   "ead"};
+constexpr Side kBusy = {"the delay alone", form_loop<row("ea")>, From::Floor, "floorbusy"};
 
 constexpr Side kFieldShift = {"joyGetPosEx, field >> 8",
                               direct_call<JOYINFOEX, uint32_t, field_shifted>, From::Joystick,
@@ -369,17 +405,26 @@ struct Group {
   const char* key;
   const char* title;
   Run run;
+  bool ns_target = false;  // the target bounds A - B in nanoseconds, not A / B
 };
 
 constexpr Group kPlatformReads = {
     "platform_reads", "Reads against the platform's joystick query, called as a host calls it",
     Run::Platform};
+constexpr Group kPlatformFloor = {
+    "platform_floor", "The floor: the minimal reader against the platform's query",
+    Run::Platform};
 constexpr Group kStandInReads = {
-    "standin_reads", "The driver's own cost: reads against the near-free stand-in query",
-    Run::StandIn};
+    "standin_reads", "The driver's own cost: reads against the floor, on the near-free stand-in",
+    Run::StandIn, true};
+constexpr Group kPlantedDelay = {
+    "planted", "A planted delay in the floor's ead, as the loops show it", Run::StandIn};
 constexpr Group kForwarders = {"forwarders", "Forwarders against their core operation",
                                Run::StandIn};
 constexpr Group kThreadStorage = {"thread_storage", "Per-thread storage", Run::StandIn};
+constexpr Group kPlatformCell = {
+    "platform_cell", "The pointer form against its read, over the platform's query",
+    Run::Platform};
 constexpr Group kNumberText = {
     "number_text", "Number text: CHAINEDENOMBRE against msvcrt _snprintf(\"%.14E\")",
     Run::StandIn};
@@ -399,37 +444,53 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    {&kPlatformReads, form<row("ea")>(), kFieldShift, 1.05},
-    {&kPlatformReads, form<row("stdea")>(), kFieldShift, 1.05},
-    {&kPlatformReads, form<row("cea")>(), kFieldShift, 1.05},
-    {&kPlatformReads, form<row("ead")>(), kFieldScaled, 1.05},
-    {&kPlatformReads, form<row("stdead")>(), kFieldScaled, 1.05},
-    {&kPlatformReads, form<row("cead")>(), kFieldScaled, 1.05},
-    {&kPlatformReads, form<row("eadouble")>(), kFieldScaled, 1.05},
-    {&kPlatformReads, form<row("stdeadouble")>(), kFieldScaled, 1.05},
-    {&kPlatformReads, form<row("ceadouble")>(), kFieldScaled, 1.05},
-    {&kPlatformReads, form<row("eb")>(), kButtonBit, 1.05},
-    {&kPlatformReads, form<row("stdeb")>(), kButtonBit, 1.05},
-    {&kPlatformReads, form<row("ceb")>(), kButtonBit, 1.05},
-    {&kPlatformReads, form<row("ebdouble")>(), kButtonDouble, 1.05},
-    {&kPlatformReads, form<row("stdebdouble")>(), kButtonDouble, 1.05},
-    {&kPlatformReads, form<row("cebdouble")>(), kButtonDouble, 1.05},
+    {&kPlatformReads, form<row("ea")>(), floor_of<row("ea")>(), 1.02},
+    {&kPlatformReads, form<row("stdea")>(), floor_of<row("stdea")>(), 1.02},
+    {&kPlatformReads, form<row("cea")>(), floor_of<row("cea")>(), 1.02},
+    {&kPlatformReads, form<row("ead")>(), floor_of<row("ead")>(), 1.02},
+    {&kPlatformReads, form<row("stdead")>(), floor_of<row("stdead")>(), 1.02},
+    {&kPlatformReads, form<row("cead")>(), floor_of<row("cead")>(), 1.02},
+    {&kPlatformReads, form<row("eadouble")>(), floor_of<row("eadouble")>(), 1.02},
+    {&kPlatformReads, form<row("stdeadouble")>(), floor_of<row("stdeadouble")>(), 1.02},
+    {&kPlatformReads, form<row("ceadouble")>(), floor_of<row("ceadouble")>(), 1.02},
+    {&kPlatformReads, form<row("eb")>(), floor_of<row("eb")>(), 1.02},
+    {&kPlatformReads, form<row("stdeb")>(), floor_of<row("stdeb")>(), 1.02},
+    {&kPlatformReads, form<row("ceb")>(), floor_of<row("ceb")>(), 1.02},
+    {&kPlatformReads, form<row("ebdouble")>(), floor_of<row("ebdouble")>(), 1.02},
+    {&kPlatformReads, form<row("stdebdouble")>(), floor_of<row("stdebdouble")>(), 1.02},
+    {&kPlatformReads, form<row("cebdouble")>(), floor_of<row("cebdouble")>(), 1.02},
 
-    {&kStandInReads, form<row("ea")>(), kFieldShift},
-    {&kStandInReads, form<row("stdea")>(), kFieldShift},
-    {&kStandInReads, form<row("cea")>(), kFieldShift},
-    {&kStandInReads, form<row("ead")>(), kFieldScaled},
-    {&kStandInReads, form<row("stdead")>(), kFieldScaled},
-    {&kStandInReads, form<row("cead")>(), kFieldScaled},
-    {&kStandInReads, form<row("eadouble")>(), kFieldScaled},
-    {&kStandInReads, form<row("stdeadouble")>(), kFieldScaled},
-    {&kStandInReads, form<row("ceadouble")>(), kFieldScaled},
-    {&kStandInReads, form<row("eb")>(), kButtonBit},
-    {&kStandInReads, form<row("stdeb")>(), kButtonBit},
-    {&kStandInReads, form<row("ceb")>(), kButtonBit},
-    {&kStandInReads, form<row("ebdouble")>(), kButtonDouble},
-    {&kStandInReads, form<row("stdebdouble")>(), kButtonDouble},
-    {&kStandInReads, form<row("cebdouble")>(), kButtonDouble},
+    {&kPlatformFloor, floor_of<row("ea")>(), kFieldShift},
+    {&kPlatformFloor, floor_of<row("stdea")>(), kFieldShift},
+    {&kPlatformFloor, floor_of<row("cea")>(), kFieldShift},
+    {&kPlatformFloor, floor_of<row("ead")>(), kFieldScaled},
+    {&kPlatformFloor, floor_of<row("stdead")>(), kFieldScaled},
+    {&kPlatformFloor, floor_of<row("cead")>(), kFieldScaled},
+    {&kPlatformFloor, floor_of<row("eadouble")>(), kFieldScaled},
+    {&kPlatformFloor, floor_of<row("stdeadouble")>(), kFieldScaled},
+    {&kPlatformFloor, floor_of<row("ceadouble")>(), kFieldScaled},
+    {&kPlatformFloor, floor_of<row("eb")>(), kButtonBit},
+    {&kPlatformFloor, floor_of<row("stdeb")>(), kButtonBit},
+    {&kPlatformFloor, floor_of<row("ceb")>(), kButtonBit},
+    {&kPlatformFloor, floor_of<row("ebdouble")>(), kButtonDouble},
+    {&kPlatformFloor, floor_of<row("stdebdouble")>(), kButtonDouble},
+    {&kPlatformFloor, floor_of<row("cebdouble")>(), kButtonDouble},
+
+    {&kStandInReads, form<row("ea")>(), floor_of<row("ea")>(), 0.5},
+    {&kStandInReads, form<row("stdea")>(), floor_of<row("stdea")>(), 0.5},
+    {&kStandInReads, form<row("cea")>(), floor_of<row("cea")>(), 0.5},
+    {&kStandInReads, form<row("ead")>(), floor_of<row("ead")>(), 0.5},
+    {&kStandInReads, form<row("stdead")>(), floor_of<row("stdead")>(), 0.5},
+    {&kStandInReads, form<row("cead")>(), floor_of<row("cead")>(), 0.5},
+    {&kStandInReads, form<row("eadouble")>(), floor_of<row("eadouble")>(), 0.5},
+    {&kStandInReads, form<row("stdeadouble")>(), floor_of<row("stdeadouble")>(), 0.5},
+    {&kStandInReads, form<row("ceadouble")>(), floor_of<row("ceadouble")>(), 0.5},
+    {&kStandInReads, form<row("eb")>(), floor_of<row("eb")>(), 0.5},
+    {&kStandInReads, form<row("stdeb")>(), floor_of<row("stdeb")>(), 0.5},
+    {&kStandInReads, form<row("ceb")>(), floor_of<row("ceb")>(), 0.5},
+    {&kStandInReads, form<row("ebdouble")>(), floor_of<row("ebdouble")>(), 0.5},
+    {&kStandInReads, form<row("stdebdouble")>(), floor_of<row("stdebdouble")>(), 0.5},
+    {&kStandInReads, form<row("cebdouble")>(), floor_of<row("cebdouble")>(), 0.5},
 
     {&kForwarders, form<row("stdea")>(), form<row("ea")>(), 1.05},
     {&kForwarders, form<row("cea")>(), form<row("ea")>(), 1.05},
@@ -438,12 +499,16 @@ constexpr Case kCases[] = {
     {&kForwarders, form<row("stdeb")>(), form<row("eb")>(), 1.05},
     {&kForwarders, form<row("ceb")>(), form<row("eb")>(), 1.05},
 
+    {&kPlatformCell, form<row("pead")>(), form<row("ead")>(), 1.05},
+    {&kPlatformCell, form<row("pstdead")>(), form<row("ead")>(), 1.05},
+
     {&kThreadStorage, form<row("pead")>(), form<row("ead")>()},
     {&kThreadStorage, form<row("stdeadstr")>(), kTextByHand, 0, nullptr, "stdeadstr(\"2\")"},
 
     {&kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::axis, "axis readings k/256"},
     {&kNumberText, kWriteNumber, kSnprintf, 0.5, &ValueSets::replies, "replies and 0/1 results"},
-    {&kNumberText, kWriteNumber, kSnprintf, 1.0, &ValueSets::random, "random doubles"},
+    {&kNumberText, kWriteNumber, kSnprintf, sizeof(void*) == 8 ? 0.45 : 0.6, &ValueSets::random,
+     "random doubles"},
 
     {&kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::axis_texts, "texts of axis readings"},
     {&kTextToNumber, kReadNumber, kStrtod, 0.5, &ValueSets::random_texts,
@@ -460,6 +525,7 @@ void* function_of(const Side& s, const Driver& d) {
     case From::Driver: return need_export(d, s.symbol);
     case From::Joystick: return need(g_joystick, "winmm.dll", s.symbol);
     case From::Runtime: return need(g_runtime, "msvcrt.dll", s.symbol);
+    case From::Floor: return need(g_floor, "joyfloor.dll", s.symbol);
   }
   return nullptr;
 }
@@ -770,23 +836,39 @@ const char* verdict(const Spread& q) {
 int g_worse = 0;  // cases whose new ratio is worse than the baseline's beyond the spread
 
 // Prints one measured case as a row of its group's table.
+// Returns a side's label, the floor's named as such.
+std::string label_of(const Side& s) {
+  return (s.from == From::Floor ? std::string("floor ") : std::string()) + s.label;
+}
+
+// Returns what A adds to B in nanoseconds, from the median ratio, which
+// pairs the two sides repetition by repetition, and B's median.
+double added_ns(const Comparison& c) { return (c.ratio.median - 1) * c.b_ns; }
+
+// Tells whether a case met its target.
+bool met(const Case& k, const Comparison& c) {
+  return k.group->ns_target ? added_ns(c) <= k.target : c.ratio.median <= k.target;
+}
+
 void print_row(const Case& k, const Measurement& m) {
-  const char* label = k.values_label ? k.values_label : k.a.label;
+  const std::string a_label = k.values_label ? k.values_label : label_of(k.a);
+  const std::string b_label = label_of(k.b);
+  const char* label = a_label.c_str();
   const Comparison& c = m.by_driver[0];
   if (g_results)
     std::fprintf(g_results, "case\t%s\t%s\t%s\t%.3f\t%.3f\t%.4f\t%.4f\t%.4f\t%.2f\n", k.group->key,
-                 label, k.b.label, c.a_ns, c.b_ns, c.ratio.median, c.ratio.low, c.ratio.high,
+                 label, b_label.c_str(), c.a_ns, c.b_ns, c.ratio.median, c.ratio.low, c.ratio.high,
                  k.target);
   if (g_driver_count == 1) {
     char target[16] = "";
     if (k.target > 0)
-      std::snprintf(target, sizeof target, "%s%.2f", c.ratio.median <= k.target ? "<=" : "MISS ",
-                    k.target);
-    std::printf("  %-28s %-36s %9.2f %9.2f %7.3f %7s\n", label, k.b.label, c.a_ns, c.b_ns,
-                c.ratio.median, target);
+      std::snprintf(target, sizeof target, "%s%.2f%s", met(k, c) ? "<=" : "MISS ", k.target,
+                    k.group->ns_target ? "ns" : "");
+    std::printf("  %-28s %-36s %9.2f %9.2f %7.3f %7s\n", label, b_label.c_str(), c.a_ns,
+                c.b_ns, c.ratio.median, target);
     return;
   }
-  std::printf("  %-28s %-36s %7.3f %6.1f", label, k.b.label, c.ratio.median,
+  std::printf("  %-28s %-36s %7.3f %6.1f", label, b_label.c_str(), c.ratio.median,
               100 * relative_spread(c.ratio));
   if (m.drivers == 2) {
     const Comparison& base = m.by_driver[1];
@@ -885,7 +967,39 @@ int main(int argc, char** argv) {
     g_set = k.values ? &(g_sets.*k.values) : nullptr;
     const Measurement m = measure(k);
     print_row(k, m);
-    missed += k.target > 0 && m.by_driver[0].ratio.median > k.target;
+    missed += k.target > 0 && !met(k, m.by_driver[0]);
+  }
+
+  // A delay planted in the floor's ead, of busy work sized to about 2 ns by
+  // timing it alone, must show in full in the loop that stores each result;
+  // the loop that sums them is shown beside it.
+  if (selected(kPlantedDelay)) {
+    const auto plant = reinterpret_cast<void(__cdecl*)(int32_t)>(need(g_floor, "joyfloor.dll", "floorplant"));
+    const Case alone = {&kPlantedDelay, kBusy, kBusy};
+    plant(0);
+    const double none_ns = measure(alone).by_driver[0].a_ns;
+    plant(256);
+    const double step_ns = (measure(alone).by_driver[0].a_ns - none_ns) / 256;
+    const int32_t steps = step_ns > 0 ? std::max(1, static_cast<int32_t>(2.0 / step_ns + 0.5)) : 1;
+    plant(steps);
+    const double planted_ns = steps * step_ns;
+    std::printf("\n%s: %d rounds of busy work, %.2f ns timed alone\n", kPlantedDelay.title, steps,
+                planted_ns);
+    print_heads(kPlantedDelay);
+    const Case stored = {&kPlantedDelay, kPlanted, kUnplanted};
+    const Case summed = {&kPlantedDelay, kPlantedSummed, kUnplantedSummed};
+    const Measurement m = measure(stored);
+    print_row(stored, m);
+    print_row(summed, measure(summed));
+    plant(0);
+    const double shown_ns = added_ns(m.by_driver[0]);
+    if (g_results) std::fprintf(g_results, "figure\tplanted_ns\t%.3f\n", planted_ns);
+    // In the read the busy work waits for the field and the result for it:
+    // the read may show its latency beyond its cost alone, and the next
+    // call may overlap part of it. A figure, not a check: it is for reading.
+    std::printf("planted: %.2f ns of busy work timed alone, %.2f ns shown by the read loop\n",
+                planted_ns, shown_ns);
+    if (g_results) std::fprintf(g_results, "figure\tplanted_shown_ns\t%.3f\n", shown_ns);
   }
 
   // The number text's work grows with the decimal exponent: the integer

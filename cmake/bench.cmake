@@ -13,6 +13,16 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   target_compile_options(instant_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(instant_winmm PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
 
+  # The floor of the reads: a hand-written minimal reader under the driver's
+  # names and conventions, importing whichever winmm the run loads.
+  add_library(floor_reader SHARED bench/floor_reader.cpp bench/floor_reader.def)
+  set_target_properties(floor_reader PROPERTIES PREFIX "" OUTPUT_NAME joyfloor
+    RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
+  target_include_directories(floor_reader PRIVATE ${JOYDRV_INCLUDES})
+  target_compile_options(floor_reader PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
+  target_link_options(floor_reader PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
+  target_link_libraries(floor_reader PRIVATE winmm)
+
   # The conversions are compiled in from the driver's own sources, with the
   # driver's flags, so that they can be timed without an export of their own.
   add_executable(joybench bench/joybench.cpp src/exports/numtext.cpp src/exports/ext80.cpp)
@@ -20,7 +30,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench)
   target_compile_options(joybench PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(joybench PRIVATE ${JOYDRV_STATIC_LINK})
-  add_dependencies(joybench ${JOYDRV_DRIVER} instant_winmm)
+  add_dependencies(joybench ${JOYDRV_DRIVER} instant_winmm floor_reader)
 
   if(JOYDRV_TESTS)
     # Smoke runs, beside the double and against Wine's own winmm, each

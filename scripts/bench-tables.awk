@@ -61,8 +61,9 @@ $1 == "case" {
     n = ++rows[$2]
     row_a[$2, n] = $3
     row_b[$2, n] = $4
-    if ($10 + 0 > 0) { target[$2, n] = $10; has_target[$2] = 1 }
   }
+  # A target may differ by ABI: each driver's row is judged by its own.
+  if ($10 + 0 > 0) { abi_target[row, abi] = $10; has_target[$2] = 1 }
   a_ns[row, abi] = $5; b_ns[row, abi] = $6
   ratio[row, abi] = $7; low[row, abi] = $8; high[row, abi] = $9
 }
@@ -86,31 +87,43 @@ function ratio_cell(row, abi, goal,   r, s) {
 function cell(arr, row, abi) { return (row, abi) in arr ? ns(arr[row, abi]) : "–" }
 
 # Prints the table of one group of cases, both drivers side by side; the
-# stand-in reads show the driver's own nanoseconds (A - B) instead of a target.
-function case_table(key,   i, row, own, goal, abi, line, d) {
+# stand-in reads and the planted delay show A - B in nanoseconds, and their
+# target bounds that difference.
+function case_table(key,   i, row, own, goal, goals, abi, line, d, added) {
   if (!(key in rows)) return
-  own = key == "standin_reads"
+  own = key == "standin_reads" || key == "planted"
   print "<!-- bench:" key " -->"
   if (own) {
-    print "| A | B | 32-bit A ns | B ns | driver's own ns | A / B | 64-bit A ns | B ns | driver's own ns | A / B |"
-    print "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    printf "| A | B | 32-bit A ns | B ns | A − B ns | A / B | 64-bit A ns | B ns | A − B ns | A / B |%s\n", (key in has_target) ? " target A − B |" : ""
+    printf "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|%s\n", (key in has_target) ? "---:|" : ""
   } else {
     printf "| A | B | 32-bit A ns | B ns | A / B | 64-bit A ns | B ns | A / B |%s\n", (key in has_target) ? " target |" : ""
     printf "|---|---|---:|---:|---:|---:|---:|---:|%s\n", (key in has_target) ? "---:|" : ""
   }
   for (i = 1; i <= rows[key]; i++) {
     row = key SUBSEP row_a[key, i] SUBSEP row_b[key, i]
-    goal = (key, i) in target ? target[key, i] : 0
     line = "| " row_a[key, i] " | " row_b[key, i] " |"
+    goals = ""
     for (abi = 32; abi <= 64; abi += 32) {
+      goal = (row, abi) in abi_target ? abi_target[row, abi] : 0
+      if (goal > 0 && index(goals, sprintf("%.2f", goal)) == 0)
+        goals = goals (goals == "" ? "" : " (32-bit), ") sprintf("%.2f", goal)
+      if (goal > 0 && abi == 64 && goals ~ /32-bit/) goals = goals " (64-bit)"
       line = line " " cell(a_ns, row, abi) " | " cell(b_ns, row, abi) " |"
       if (own) {
-        d = (row, abi) in a_ns ? sprintf("%.2f", a_ns[row, abi] - b_ns[row, abi]) : "–"
-        line = line " " d " |"
+        d = "–"
+        if ((row, abi) in a_ns) {
+          # What A adds, from the median ratio (paired by repetition) and B.
+          added = (ratio[row, abi] - 1) * b_ns[row, abi]
+          d = sprintf("%.2f", added)
+          if (goal > 0) d = d (added <= goal ? ", met" : ", **missed**")
+        }
+        line = line " " d " | " ratio_cell(row, abi, 0) " |"
+      } else {
+        line = line " " ratio_cell(row, abi, goal) " |"
       }
-      line = line " " ratio_cell(row, abi, goal) " |"
     }
-    if (key in has_target) line = line " " (goal > 0 ? sprintf("%.2f", goal) : "") " |"
+    if (key in has_target) line = line " " goals " |"
     print line
   }
   print "<!-- /bench -->"
@@ -136,6 +149,8 @@ function bytes(x,   s, t) {
 # check shows it ("blocks": first call, then later calls; "bytes"; "ok":
 # the verdict alone), or a dash where that driver did not run.
 function found(abi, key, kind) {
+  if (kind == "planted")
+    return (abi, key) in value ? sprintf("%.2f ns planted, %.2f ns shown", value[abi, "planted_ns"], value[abi, key]) : "–"
   if (!((abi, key) in check)) return "–"
   if (kind == "blocks")
     return value[abi, "first_call_blocks"] ", then " value[abi, key] " (" check_cell(abi, key) ")"
@@ -159,6 +174,8 @@ function checks_table() {
             "one query a read")
   check_row("the conversion compiled into joybench writes the DLL's texts (676 axis fields " \
             "through `stdeadstr`)", "same_texts", "ok", "identical texts")
+  check_row("a delay of busy work planted in the floor's `ead` (about 2 ns, timed alone), as the " \
+            "read loop shows it", "planted_shown_ns", "planted", "about the same")
   print "<!-- /bench -->"
 }
 
@@ -191,6 +208,6 @@ END {
   }
   runs_list()
   checks_table()
-  split("platform_reads standin_reads forwarders thread_storage number_text text_to_number", keys, " ")
+  split("platform_reads platform_floor standin_reads planted forwarders platform_cell thread_storage number_text text_to_number", keys, " ")
   for (i = 1; i in keys; i++) case_table(keys[i])
 }

@@ -79,6 +79,12 @@ inline double int_result(int32_t value) {
   return result;
 }
 
+// The same for a field of 2^24 or more, kept out of line so that the
+// common path of a read saves no registers for it.
+__attribute__((noinline, cold)) inline double wide_field_result(uint32_t field) {
+  return double_result(double_bits_from_u32(field, 8));
+}
+
 // Returns an axis field divided by 256 as a real result, exactly.
 inline double field_result(uint32_t field) {
   if (field < (1u << 24)) {
@@ -92,7 +98,7 @@ inline double field_result(uint32_t field) {
     __asm__("fildl %1\n\tfmuls %2" : "=t"(result) : "m"(whole), "m"(kOneIn256));
     return result;
   }
-  return double_result(double_bits_from_u32(field, 8));
+  return wide_field_result(field);
 }
 
 // Stores the value of a double as a 64-bit integer with the x87 integer

@@ -54,12 +54,16 @@ inline float single_result(uint32_t bits) {
   return result;
 }
 
-// Returns a 32-bit integer as a double, built on its bits.
-inline double int_result(int32_t value) { return double_result(double_bits_from_i32(value)); }
+// Returns a 32-bit integer as a double: the conversion is exact, so it
+// raises nothing and no rounding mode, FTZ or DAZ setting changes it.
+inline double int_result(int32_t value) { return static_cast<double>(value); }
 
-// Returns an axis field divided by 256 as a double, exactly.
+// Returns an axis field divided by 256 as a double, exactly: the field
+// converts exactly (as a 64-bit integer), and the product by 2^-8 of a
+// value below 2^32 is exact and far from the subnormals, so neither step
+// raises or depends on the host's MXCSR.
 inline double field_result(uint32_t field) {
-  return double_result(double_bits_from_u32(field, 8));
+  return static_cast<double>(static_cast<int64_t>(field)) * 0.00390625;
 }
 
 // Rounds a finite double of magnitude below 2^63 (or -2^63 itself) to a

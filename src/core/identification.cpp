@@ -11,7 +11,6 @@ namespace {
 constexpr size_t kTextRoom = 160;
 
 // Set once at load, before any export can run; read only after.
-uint32_t g_joystick;
 bool g_numbered;
 char g_title[kTextRoom];
 char g_detail[kTextRoom];
@@ -41,15 +40,15 @@ const char* detail_text() { return g_numbered ? g_detail : kJoystickSource.detai
 
 }  // namespace
 
+uint32_t g_chosen_joystick;
+
 void choose_joystick(JoystickChoice choice) {
-  g_joystick = choice.id;
+  g_chosen_joystick = choice.id;
   g_numbered = choice.name != JoystickName::plain;
   if (!g_numbered) return;
   fill_numbered(g_title, kJoystickSource.numbered_title, choice.id);
   fill_numbered(g_detail, kJoystickSource.numbered_detail, choice.id);
 }
-
-uint32_t chosen_joystick() { return g_joystick; }
 
 }  // namespace joydrv
 

@@ -77,7 +77,9 @@ constexpr JoystickChoice joystick_of_file_name(const Char* path) {
 // a module never told reads joystick 0 under its own texts.
 void choose_joystick(JoystickChoice choice);
 
-// The winmm identifier this module reads.
-uint32_t chosen_joystick();
+// The winmm identifier this module reads: set once at load, before any
+// export can run, and only read after; the reads load it directly.
+extern uint32_t g_chosen_joystick;
+inline uint32_t chosen_joystick() { return g_chosen_joystick; }
 
 }  // namespace joydrv

@@ -1,11 +1,11 @@
 // Stdcall and cdecl forwarders: each takes its core operation's arguments
-// from the stack, calls it and hands its result back unchanged.
+// from the stack, calls it and hands its result back unchanged. The reads'
+// forms have bodies of their own, with the joystick source.
 //
 // The forwarders of sad and rsad call the operation's bit-level body, which
 // the core operation itself is a thin shell over: GCC would otherwise copy
 // the double with an x87 load and store, which quietens a signalling NaN
-// and raises in a host that unmasks exceptions. ead takes no double and
-// never returns a NaN, so its forwarders call it and pass its result on.
+// and raises in a host that unmasks exceptions.
 #include "abi/abi.h"
 #include "core/channels.h"
 
@@ -21,9 +21,7 @@ using namespace joydrv;
 
 extern "C" {
 
-JOY_FORWARD(ea, int32_t, (int32_t channel), (channel))
 JOY_FORWARD(nea, const char*, (int32_t channel), (channel))
-JOY_FORWARD(ead, double, (int32_t channel), (channel))
 JOY_FORWARD(nead, const char*, (int32_t channel), (channel))
 JOY_FORWARD(sa, int32_t, (int32_t channel, int32_t value), (channel, value))
 JOY_FORWARD(nsa, const char*, (int32_t channel), (channel))
@@ -32,7 +30,6 @@ JOY_FORWARD_BODY(sad, double, (int32_t channel, double value),
 JOY_FORWARD(nsad, const char*, (int32_t channel), (channel))
 JOY_FORWARD_BODY(rsad, double, (int32_t channel),
                  abi::double_result(read_back_analog_bits(channel)))
-JOY_FORWARD(eb, int32_t, (int32_t channel), (channel))
 JOY_FORWARD(neb, const char*, (int32_t channel), (channel))
 JOY_FORWARD(sb, int32_t, (int32_t channel, int32_t value), (channel, value))
 JOY_FORWARD(nsb, const char*, (int32_t channel), (channel))

@@ -67,6 +67,19 @@ struct TenfoldProduct {
 // value never reaches 2^64: the multiples of ten just below 2^65, 2^66 and
 // 2^67 (2^65 - 2, 2^66 - 4, 2^67 - 8) drop only zeros.
 constexpr TenfoldProduct ten_times(uint64_t m) {
+#if defined(__SIZEOF_INT128__)
+  // One 64-by-64 multiplication where the processor has it.
+  const unsigned __int128 product = static_cast<unsigned __int128>(m) * 10;
+  const uint64_t high = static_cast<uint64_t>(product >> 64);
+  const uint64_t low = static_cast<uint64_t>(product);
+  if (high == 0) return {low, 0};
+  const int dropped_bits = 64 - __builtin_clzll(high);
+  const uint64_t kept = high << (64 - dropped_bits) | low >> dropped_bits;
+  const uint64_t dropped = low & ((1ull << dropped_bits) - 1);
+  const uint64_t half = 1ull << (dropped_bits - 1);
+  const uint64_t round_up = dropped > half || (dropped == half && (kept & 1));
+  return {kept + round_up, dropped_bits};
+#else
   const uint64_t low = static_cast<uint64_t>(static_cast<uint32_t>(m)) * 10;
   const uint64_t high = (m >> 32) * 10 + (low >> 32);  // 10 * m = high * 2^32 + low32
   const uint32_t low32 = static_cast<uint32_t>(low);
@@ -78,13 +91,31 @@ constexpr TenfoldProduct ten_times(uint64_t m) {
   const uint32_t half = 1u << (dropped_bits - 1);
   const uint64_t round_up = dropped > half || (dropped == half && (kept & 1));
   return {kept + round_up, dropped_bits};
+#endif
+}
+
+// The same for m with bit 63 set, by shifts and adds: 10 * m lies in
+// [5 * 2^64, 10 * 2^64), so it drops 3 bits below 1.25 * m < 2^64 and 4
+// bits above. Dropping 3, the kept part is m + m / 4 and the dropped bits
+// are 2 * (m mod 4) out of 8; dropping 4, it is 5 * (m / 8) plus the share
+// of 10 * (m mod 8) above its low 4 bits, which are the dropped ones.
+constexpr TenfoldProduct ten_times_normalised(uint64_t m) {
+  if (m < 0xCCCCCCCCCCCCCCCDull) {
+    const uint64_t kept = m + (m >> 2);
+    const uint32_t dropped = static_cast<uint32_t>(m & 3) * 2;
+    return {kept + (dropped > 4 || (dropped == 4 && (kept & 1))), 3};
+  }
+  const uint32_t low_tenfold = static_cast<uint32_t>(m & 7) * 10;
+  const uint64_t kept = ((m >> 3) << 2) + (m >> 3) + (low_tenfold >> 4);
+  const uint32_t dropped = low_tenfold & 15;
+  return {kept + (dropped > 8 || (dropped == 8 && (kept & 1))), 4};
 }
 
 // Returns x * 10, rounded once.
 constexpr Magnitude times_ten(Magnitude x) {
   if (x.sig == 0) return x;
   // A normalised significand times ten has 67 or 68 bits: 3 or 4 dropped.
-  const TenfoldProduct product = ten_times(x.sig);
+  const TenfoldProduct product = ten_times_normalised(x.sig);
   return {product.kept, x.exp + product.dropped_bits};
 }
 
@@ -96,12 +127,12 @@ constexpr Magnitude divided_by_ten(Magnitude x) {
   const int k = x.sig >= 0xA000000000000000ull ? 2 : 3;
   const uint64_t fifth = x.sig / 5;
   const uint32_t remainder = static_cast<uint32_t>(x.sig) - static_cast<uint32_t>(fifth) * 5;
-  const uint32_t scaled_remainder = remainder << k;  // below 40
-  const uint64_t quotient = (fifth << k) + scaled_remainder / 5;
-  // A remainder of r fifths is never exactly one half: round up from 3.
-  // The quotient stays at most 2^64 - 2, so the increment never wraps.
-  const uint64_t round_up = scaled_remainder % 5 >= 3;
-  return {quotient + round_up, x.exp - k - 1};
+  // The remainder's share of the quotient, rounded: the remainder of
+  // (remainder << k) / 5 is never exactly one half, and it rounds up from
+  // 3, which adding 2 before the division does, in one small division.
+  // The quotient stays at most 2^64 - 1, so the sum never wraps.
+  const uint32_t share = ((remainder << k) + 2) / 5;
+  return {(fifth << k) + share, x.exp - k - 1};
 }
 
 // Returns a + b, rounded once.

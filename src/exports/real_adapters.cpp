@@ -51,9 +51,8 @@ uint64_t rsbdouble_bits(uint64_t channel) {
 
 using namespace joydrv;
 
-// The read forms of ead and eb pass on a real result, ead's or eb's integer
-// loaded exactly, which saves the load of a pattern built in memory; their
-// values are never NaNs. The two-double register forms take their
+// The all-double read forms are defined with the joystick source
+// (exports/read_exports.h). The two-double register forms take their
 // parameters in the order of the ABI (JOY_TWO_DOUBLE_PARAMS).
 
 // Each all-double form exists in the three families with the same body;
@@ -69,12 +68,10 @@ using namespace joydrv;
 
 extern "C" {
 
-JOY_ALL_DOUBLE(ea, double, ead(channel_from_double(bits_of(channel), kNoChannel)))
 JOY_ALL_DOUBLE(nea, const char*, neadouble_of(bits_of(channel)))
 JOY_ALL_DOUBLE_WITH_VALUE(sa, abi::double_result(sadouble_bits(bits_of(channel), bits_of(value))))
 JOY_ALL_DOUBLE(nsa, const char*, nsadouble_of(bits_of(channel)))
 JOY_ALL_DOUBLE(rsa, double, abi::double_result(rsadouble_bits(bits_of(channel))))
-JOY_ALL_DOUBLE(eb, double, abi::int_result(eb(channel_from_double(bits_of(channel), kNoChannel))))
 JOY_ALL_DOUBLE(neb, const char*, nebdouble_of(bits_of(channel)))
 JOY_ALL_DOUBLE_WITH_VALUE(sb, abi::double_result(sbdouble_bits(bits_of(channel), bits_of(value))))
 JOY_ALL_DOUBLE(nsb, const char*, nsbdouble_of(bits_of(channel)))
@@ -101,12 +98,6 @@ float crsas(int32_t channel) {
   return abi::single_result(narrow_to_single(read_back_analog_bits(channel)));
 }
 
-const double* pead(int32_t channel) {
-  ThreadBlock* block = thread_block();
-  block->double_cell = read_analog_bits(channel);
-  return reinterpret_cast<const double*>(&block->double_cell);
-}
-
 const double* psad(int32_t channel, const double* value) {
   // The value is read once, as bits, before the cell is written: it may be
   // the cell itself. A null address is not read; the call then changes
@@ -119,8 +110,6 @@ const double* psad(int32_t channel, const double* value) {
   block->double_cell = result;
   return reinterpret_cast<const double*>(&block->double_cell);
 }
-
-const double* pstdead(int32_t channel) { return pead(channel); }
 
 const float* pstdeas(int32_t channel) {
   ThreadBlock* block = thread_block();

@@ -14,9 +14,11 @@ struct ThreadBlock {
 };
 
 // Returns the calling thread's block, creating it on the thread's first
-// call. Never null: when no block can be had, a shared fallback block
-// keeps the call working (its contents may then be overwritten by other
-// threads in the same situation).
+// call. Never null: when no block can be had, the thread's block in the
+// module's static TLS serves; where the loader gives none either, a shared
+// fallback block keeps the call working (its contents may then be
+// overwritten by other threads in the same situation). The common case
+// makes no system call.
 ThreadBlock* thread_block();
 
 }  // namespace joydrv

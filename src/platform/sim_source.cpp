@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include "core/joystick_source.h"
+#include "exports/read_exports.h"
 #include "platform/sim_joystick.h"
 
 namespace joydrv {
@@ -32,23 +33,24 @@ uint64_t now_micros() {
                                 static_cast<uint64_t>(frequency.QuadPart));
 }
 
+}  // namespace
+
 // Reads an axis or the hat of the moment; other channels read 0.
-uint32_t sim_read_analog(uint32_t joystick, uint32_t channel) {
+inline uint32_t source_read_analog(uint32_t joystick, uint32_t channel) {
   const uint64_t t = now_micros();
   if (channel < 6) return sim::axis_at(joystick, static_cast<int>(channel), t);
   return channel == 6 ? sim::hat_at(joystick, t) : 0;
 }
 
 // Reads the button word of the moment.
-uint32_t sim_read_buttons(uint32_t joystick) {
+inline uint32_t source_read_buttons(uint32_t joystick) {
   return sim::buttons_at(joystick, now_micros());
 }
 
-}  // namespace
-
-const JoystickSource kJoystickSource = {
-    sim_read_analog,    sim_read_buttons,           JOYDRV_TITLE_TEXT,
-    JOYDRV_DETAIL_TEXT, JOYDRV_NUMBERED_TITLE_TEXT, JOYDRV_NUMBERED_DETAIL_TEXT};
+const JoystickSource kJoystickSource = {JOYDRV_TITLE_TEXT, JOYDRV_DETAIL_TEXT,
+                                        JOYDRV_NUMBERED_TITLE_TEXT, JOYDRV_NUMBERED_DETAIL_TEXT};
 
 }  // namespace joydrv
+
+JOYDRV_READ_EXPORTS()
 #endif

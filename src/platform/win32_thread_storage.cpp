@@ -1,5 +1,6 @@
 // Per-thread blocks over a Windows TLS slot and a private heap, and over the
-// module's static TLS for calls made on a thread after its detach.
+// module's static TLS for calls made on a thread after its detach and for
+// every call when no slot or block can be had.
 //
 // The TLS index is taken at process attach; a thread's block is allocated
 // on its first pointer- or text-form call and freed at thread detach. All
@@ -15,7 +16,13 @@
 // a block in the module's static TLS (the PE TLS directory), which the
 // loader frees after the thread's last notification. A Fiber Local Storage
 // callback would not do: it runs before the DLLs' thread detach.
+//
+// The same static block serves a process whose host took every TLS slot
+// before loading the driver, or a failed allocation: each thread keeps its
+// own results. Only where the loader gives no static TLS do such calls
+// share one fallback block.
 #include <windows.h>
+#include <intrin.h>
 
 #include <cstdint>
 
@@ -37,6 +44,8 @@ bool g_static_tls = false;
 ThreadBlock g_fallback_block;
 // Its address marks the slot of a thread that has had its detach.
 char g_thread_detached;
+// The slots past the first 64 that a thread's expansion array holds.
+constexpr DWORD kExpansionSlots = 1024;
 
 // The template of the late block in the static TLS data, which the loader
 // copies for every thread; the section sorts between the toolchain's start
@@ -64,13 +73,13 @@ ThreadBlock* late_block() {
 }
 
 // Allocates the calling thread's block and enters it in the slot; gives
-// the fallback block when either fails.
+// the thread's late block (or the fallback) when either fails.
 void* new_block() {
   const StorageSystem& system = storage_system();
   void* block = system.heap_alloc(g_heap, HEAP_ZERO_MEMORY, sizeof(ThreadBlock));
   if (block != nullptr && system.tls_set_value(g_tls_index, block)) return block;
   if (block != nullptr) HeapFree(g_heap, 0, block);
-  return &g_fallback_block;
+  return late_block();
 }
 
 // Frees the calling thread's block and marks its slot as detached. Setting
@@ -84,21 +93,54 @@ void detach_thread() {
     HeapFree(g_heap, 0, block);
 }
 
-}  // namespace
-
-ThreadBlock* thread_block() {
-  if (g_tls_index == TLS_OUT_OF_INDEXES || g_heap == nullptr)
-    return &g_fallback_block;
-  // TlsGetValue sets the last error only on failure; keep the host's value.
+// The slow path of thread_block: a thread without a block yet, one that has
+// had its detach, or a module without a TLS slot or heap. It keeps the
+// host's last error, which the services it may call can change.
+__attribute__((noinline)) ThreadBlock* block_of_rare_case(void* slot_value) {
+  if (g_tls_index == TLS_OUT_OF_INDEXES || g_heap == nullptr || slot_value == &g_thread_detached)
+    return late_block();
   const DWORD saved_error = GetLastError();
-  void* block = TlsGetValue(g_tls_index);
-  if (block == &g_thread_detached)
-    block = late_block();
-  else if (block == nullptr)
-    block = new_block();
+  void* block = new_block();
   SetLastError(saved_error);
   return static_cast<ThreadBlock*>(block);
 }
+
+}  // namespace
+
+// GCC 12 takes a segment-relative read for a read of a small address and
+// warns (its bug 105523), as in late_block.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+ThreadBlock* thread_block() {
+  // The thread's slot read where TlsGetValue reads it, in the TEB: the first
+  // 64 slots in place, the others through the expansion array, which is
+  // null until the thread's first value there. No system call, so the
+  // host's last error stays as it is. A module without a slot holds
+  // TLS_OUT_OF_INDEXES, which takes the expansion path and then the slow one.
+  const DWORD index = g_tls_index;
+  void* value;
+#if defined(__x86_64__)
+  if (index < TLS_MINIMUM_AVAILABLE) {
+    value = reinterpret_cast<void*>(__readgsqword(0x1480 + 8 * index));
+  } else {
+    void* const* expansion = reinterpret_cast<void* const*>(__readgsqword(0x1780));
+    value = expansion != nullptr && index - TLS_MINIMUM_AVAILABLE < kExpansionSlots
+                ? expansion[index - TLS_MINIMUM_AVAILABLE] : nullptr;
+  }
+#else
+  if (index < TLS_MINIMUM_AVAILABLE) {
+    value = reinterpret_cast<void*>(__readfsdword(0xE10 + 4 * index));
+  } else {
+    void* const* expansion = reinterpret_cast<void* const*>(__readfsdword(0xF94));
+    value = expansion != nullptr && index - TLS_MINIMUM_AVAILABLE < kExpansionSlots
+                ? expansion[index - TLS_MINIMUM_AVAILABLE] : nullptr;
+  }
+#endif
+  if (__builtin_expect(value != nullptr && value != &g_thread_detached, 1))
+    return static_cast<ThreadBlock*>(value);
+  return block_of_rare_case(value);
+}
+#pragma GCC diagnostic pop
 
 }  // namespace joydrv
 

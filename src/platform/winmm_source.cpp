@@ -18,6 +18,7 @@
 #include <mmsystem.h>
 
 #include "core/joystick_source.h"
+#include "exports/read_exports.h"
 
 namespace joydrv {
 namespace {
@@ -33,10 +34,12 @@ constexpr DWORD JOYINFOEX::* const kAnalogFields[] = {
 static_assert(sizeof kAnalogFields / sizeof kAnalogFields[0] ==
                   channel_count(ChannelKind::AnalogIn), "one field per analog input");
 
+}  // namespace
+
 // Makes one extended query of the joystick for every axis, the hat and the
 // buttons, and returns the field of the channel. The record starts all
 // zero, so a failed query reads as 0 on every call.
-uint32_t winmm_read_analog(uint32_t joystick, uint32_t channel) {
+inline uint32_t source_read_analog(uint32_t joystick, uint32_t channel) {
   // Field by field: GCC zeroes a whole record with a string store, whose
   // start-up costs more than the thirteen plain stores.
   JOYINFOEX record;
@@ -52,17 +55,16 @@ uint32_t winmm_read_analog(uint32_t joystick, uint32_t channel) {
 
 // Makes one basic query of the joystick and returns its button word, 0 if
 // it failed.
-uint32_t winmm_read_buttons(uint32_t joystick) {
+inline uint32_t source_read_buttons(uint32_t joystick) {
   JOYINFO record = {};
   joyGetPos(joystick, &record);
   return record.wButtons;
 }
 
-}  // namespace
-
-const JoystickSource kJoystickSource = {
-    winmm_read_analog,         winmm_read_buttons,         JOYDRV_TITLE_TEXT,
-    JOYDRV_DETAIL_TEXT,        JOYDRV_NUMBERED_TITLE_TEXT, JOYDRV_NUMBERED_DETAIL_TEXT};
+const JoystickSource kJoystickSource = {JOYDRV_TITLE_TEXT, JOYDRV_DETAIL_TEXT,
+                                        JOYDRV_NUMBERED_TITLE_TEXT, JOYDRV_NUMBERED_DETAIL_TEXT};
 
 }  // namespace joydrv
+
+JOYDRV_READ_EXPORTS()
 #endif

@@ -2,6 +2,7 @@
 #include "fake_source.h"
 
 #include "core/joystick_source.h"
+#include "exports/read_exports.h"
 
 namespace fake {
 
@@ -13,25 +14,27 @@ void reset() {
   counts = Counts{};
 }
 
-namespace {
+}  // namespace fake
 
-uint32_t read_analog(uint32_t id, uint32_t channel) {
+namespace joydrv {
+
+inline uint32_t source_read_analog(uint32_t id, uint32_t channel) {
+  using namespace fake;
   ++counts.extended;
   counts.last_joystick = id;
   return joystick.fail || channel >= 7 ? 0 : joystick.axes[channel];
 }
 
-uint32_t read_buttons(uint32_t id) {
+inline uint32_t source_read_buttons(uint32_t id) {
+  using namespace fake;
   ++counts.basic;
   counts.last_joystick = id;
   return joystick.fail ? 0 : joystick.buttons;
 }
 
-}  // namespace
-}  // namespace fake
+const JoystickSource kJoystickSource = {fake::kTitle, fake::kDetail, fake::kNumberedTitle,
+                                        fake::kNumberedDetail};
 
-namespace joydrv {
-const JoystickSource kJoystickSource = {fake::read_analog,    fake::read_buttons,
-                                        fake::kTitle,          fake::kDetail,
-                                        fake::kNumberedTitle,  fake::kNumberedDetail};
-}
+}  // namespace joydrv
+
+JOYDRV_READ_EXPORTS()

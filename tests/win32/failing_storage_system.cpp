@@ -1,7 +1,8 @@
-// The storage system of the fallback tests' driver build: the one service
-// that JOYDRV_STORAGE_FAULT names when the driver loads fails (tls_alloc,
-// tls_set_value, heap_create, heap_alloc, or static_tls for a loader that
-// gives no static TLS); any other value fails nothing. A failing service
+// The storage system of the fallback tests' driver build: the services
+// that JOYDRV_STORAGE_FAULT names, separated by commas, when the driver
+// loads fail (tls_alloc, tls_set_value, heap_create, heap_alloc, or
+// static_tls for a loader that gives no static TLS); any other name fails
+// nothing. A failing service
 // sets the thread's last error as the system's would, so that a test sees
 // whether the driver gives the host's back.
 #include <windows.h>
@@ -42,7 +43,14 @@ const StorageSystem& storage_system() {
   if (g_system.tls_alloc != nullptr) return g_system;
   char fault[32] = "";
   GetEnvironmentVariableA("JOYDRV_STORAGE_FAULT", fault, sizeof fault);
-  const auto is = [&fault](const char* name) { return std::strcmp(fault, name) == 0; };
+  const auto is = [&fault](const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = fault; (at = std::strstr(at, name)) != nullptr; at += length) {
+      const bool starts = at == fault || at[-1] == ',';
+      if (starts && (at[length] == 0 || at[length] == ',')) return true;
+    }
+    return false;
+  };
   g_system.tls_alloc = is("tls_alloc") ? failing_tls_alloc : TlsAlloc;
   g_system.tls_set_value = is("tls_set_value") ? failing_tls_set_value : TlsSetValue;
   g_system.heap_create = is("heap_create") ? failing_heap_create : HeapCreate;
