@@ -217,7 +217,8 @@ endif()
 function(joydrv_user_tools probe simulated)
   # What every tool does with a driver: loading it and saying why it did
   # not load, looking its exports up, formatting its output.
-  add_library(tool_support STATIC tools/common/tool_support.cpp tools/common/channel_driver.cpp)
+  add_library(tool_support STATIC tools/common/tool_support.cpp tools/common/channel_driver.cpp
+    tools/common/joysticks.cpp)
   target_include_directories(tool_support PUBLIC tools/common ${JOYDRV_INCLUDES})
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
@@ -246,9 +247,13 @@ function(joydrv_user_tools probe simulated)
     "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
 
   # The panel: a window over a driver, with its icon, manifest and version.
+  # The driver's number conversion is compiled in, so that the panel can
+  # say which typed texts the driver reads as numbers.
   add_executable(joypanel tools/joypanel/main.cpp
-    tools/joypanel/view.cpp)
+    tools/joypanel/view.cpp tools/joypanel/number_text.cpp
+    src/exports/numtext.cpp src/exports/ext80.cpp)
   target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
+  target_compile_definitions(joypanel PRIVATE JOYDRV_VERSION="${PROJECT_VERSION}")
   target_compile_options(joypanel PRIVATE ${JOYDRV_WARNINGS})
   target_link_libraries(joypanel PRIVATE tool_support comctl32 comdlg32 gdi32 user32)
   target_link_options(joypanel PRIVATE ${JOYDRV_STATIC_LINK} -s -mwindows)
@@ -287,9 +292,15 @@ function(joydrv_user_tools probe simulated)
   # Debian's Python first: python3-xlib installs there.
   find_program(JOYDRV_PYTHON3 python3 HINTS /usr/bin)
   set(panel_prefix ${CMAKE_BINARY_DIR}/panel_wineprefix)
+  # Wine draws the unmanaged windows' buttons with its Marlett font
+  # (Debian's fonts-wine), taken from the prefix's Fonts folder.
+  find_file(JOYDRV_MARLETT marlett.ttf PATHS /usr/share/wine/fonts NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT JOYDRV_MARLETT)
+    set(JOYDRV_MARLETT /usr/share/wine/fonts/marlett.ttf)
+  endif()
   add_test(NAME joypanel_prefix COMMAND sh -c "wineboot --init && wine reg add \
 'HKCU\\Software\\Wine\\AppDefaults\\joypanel.exe\\X11 Driver' /v Managed /d N /f \
-&& wineserver -w")
+&& wineserver -w && cp '${JOYDRV_MARLETT}' \"$WINEPREFIX/drive_c/windows/Fonts/\"")
   # Without a window manager Wine waits for one to withdraw each window it
   # manages; the panel's windows are left unmanaged so that closing is as
   # quick as on a desktop.
@@ -369,7 +380,7 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
   joydrv_wine_test(NAME joymon_no_joystick PLAIN COMMAND joymon --once ${JOYDRV_DRIVER}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION
-      "every reading is 0: joystick 0 does not answer winmm \\([a-z ]+, code [0-9]+\\)\nfor readings that move without a joystick: joymon ${simulated}.dll\n")
+      "no reading: joystick 0 does not answer winmm \\([a-z ]+, code [0-9]+\\)\nno joystick answers winmm \\(ids 0-15\\): joymon ${simulated}.dll simulates one\n")
   # Keys fed through a pipe drive the line mode as they drive the console.
   joydrv_wine_test(NAME joymon_keys PLAIN
     COMMAND sh -c "printf '02++-+q' | wine \"$1\" --count 200 ${simulated}.dll | tail -n 1"
@@ -377,6 +388,13 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION
       "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+  # The machine's joysticks: the listing and the copies, against the
+  # stand-in winmm with several joysticks answering.
+  joydrv_wine_test(NAME joymon_joystick_list
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/joystick_list.sh $<TARGET_FILE:joymon>
+      $<TARGET_FILE:joycheck> $<TARGET_FILE:${JOYDRV_DRIVER}> $<TARGET_FILE:fake_winmm>
+      ${CMAKE_BINARY_DIR}/joystick_list
+    PROPERTIES PASS_REGULAR_EXPRESSION "joystick_list passed")
   add_executable(joymon_layout_test tests/tools/joymon_layout_test.cpp tools/joymon/layout.cpp)
   target_include_directories(joymon_layout_test PRIVATE ${JOYDRV_INCLUDES} tools tools/joymon)
   target_compile_options(joymon_layout_test PRIVATE ${JOYDRV_WARNINGS})

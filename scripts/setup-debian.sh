@@ -43,6 +43,7 @@ fp-compiler
 fpc-source
 g++
 googletest
+fonts-wine
 imagemagick
 libbenchmark-dev
 libgtest-dev

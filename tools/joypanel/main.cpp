@@ -1,5 +1,6 @@
 // joypanel: a window over a driver of this interface. It shows the title,
-// the detail and the path of the driver loaded, X/Y as a crosshair, the
+// the detail and the path of the driver loaded and the winmm joystick it
+// reads, X/Y as a crosshair, the
 // other axes as bars, the hat as a compass and the buttons as lamps, each
 // with its channel's name and readings, refreshed about 30 times a second;
 // toggle buttons switch the relays and a spin box sets the analog output.
@@ -9,9 +10,11 @@
 //
 // Without a path it loads joydrv32.dll (joydrv64.dll in the 64-bit build)
 // beside itself. Another driver is opened from the Driver menu (Ctrl+O) or
-// by dropping a DLL on the window. --dump writes what the window shows to
-// FILE as text whenever that changes, with the screen places of the gauges
-// and controls, so that scripts can follow it.
+// by dropping a DLL on the window; the Joystick menu lists the winmm
+// joysticks that answer and opens the copy of the driver that reads one
+// (NAME-N.dll), making it beside the driver when asked. --dump writes what
+// the window shows to FILE as text whenever that changes, with the screen
+// places of the gauges and controls, so that scripts can follow it.
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -22,6 +25,8 @@
 #include <cstring>
 #include <string>
 
+#include "joysticks.h"
+#include "number_text.h"
 #include "panel_driver.h"
 #include "tool_support.h"
 #include "view.h"
@@ -40,6 +45,10 @@ constexpr int kSimulatedId = 300;
 constexpr int kMenuOpen = 1001;
 constexpr int kMenuSimulated = 1002;
 constexpr int kMenuExit = 1003;
+constexpr int kMenuHelp = 1004;
+constexpr int kMenuAbout = 1005;
+constexpr int kMenuNoJoystick = 1006;
+constexpr int kMenuJoystick = 1100;  // + the joystick's identifier, 0 to 15
 constexpr double kOutputStep = 1.0;
 const char kWindowClass[] = "joypanel";
 
@@ -57,7 +66,10 @@ struct App {
   SIZE buffer_size = {};
   Driver driver;  // no module until a driver is open
   Snapshot snapshot = {};
-  bool joystick = true;
+  uint32_t joystick_id = 0;  // the winmm joystick the driver reads
+  bool joystick = true;      // and whether it answers
+  HMENU joystick_menu = nullptr;
+  std::string menu_dump;     // the Joystick menu's items as last built
   int ticks_to_probe = 0;
   Texts texts;
   Layout layout = {};
@@ -67,6 +79,8 @@ struct App {
   double rate = 0;
 
   bool loaded() const { return driver.module != nullptr; }
+  // The driver reads a joystick that does not answer: no reading.
+  bool no_reading() const { return loaded() && !joystick && !tools::is_simulated(driver.title()); }
 };
 
 App* app_of(HWND w) { return reinterpret_cast<App*>(GetWindowLongPtrA(w, GWLP_USERDATA)); }
@@ -93,12 +107,37 @@ std::string folder_of(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-// Returns the full path of a file beside this program.
-std::string beside_program(const char* name) {
-  char self[MAX_PATH * 2];
-  const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
-  return folder_of(length > 0 && length < sizeof self ? std::string(self, length) : "") + name;
+using tools::beside_program;
+
+// The keys, the options and how the panel chooses its driver, for --help
+// and the Help menu.
+std::string help_text() {
+  return format(
+      "usage: joypanel [--dump FILE] [DRIVER.dll]\n"
+      "       joypanel --help\n\n"
+      "Shows a driver of this interface: its title, detail and path, the winmm\n"
+      "joystick it reads, every channel, its relays and its analog output.\n\n"
+      "The driver: DRIVER.dll, a path or a file name in the current folder;\n"
+      "without it, %s beside joypanel. Another driver is opened from the\n"
+      "Driver menu (Ctrl+O) or by dropping a DLL on the window. A copy named\n"
+      "NAME-N.dll reads winmm joystick N (0 to 15); the Joystick menu lists the\n"
+      "joysticks that answer and opens, or makes beside the driver, the copy\n"
+      "that reads one.\n\n"
+      "Keys: Tab and Shift+Tab move between the relays, the output's box and\n"
+      "the buttons; Space switches the relay in focus (sb); in the output's\n"
+      "box Up and Down step the analog output (sad) by 1, Enter writes the\n"
+      "number typed, and [ and ] step its integer memory (sa) by 1; Ctrl+O\n"
+      "opens a driver; Alt+D, Alt+J and Alt+H open the Driver, Joystick and\n"
+      "Help menus; Alt+F4 quits.\n\n"
+      "--dump FILE  writes what the window shows to FILE as text whenever it\n"
+      "             changes, with the screen places of its parts, for scripts.\n"
+      "--help       shows this help.\n",
+      kDefaultDriver);
 }
+
+// The keys in one line, for the status line.
+const char kKeyLine[] =
+    "keys: Tab, Space, Up, Down, Enter, [ ], Ctrl+O, Alt+D, Alt+J, Alt+H, Alt+F4";
 
 // Makes the fonts for the window's DPI and gives them to the controls.
 void make_fonts(App* a) {
@@ -167,10 +206,10 @@ void update_notice(App* a) {
   } else if (is_simulated(a->driver)) {
     a->texts.notice = "Simulated joystick: no hardware, the readings are computed from the clock.";
   } else if (!a->joystick) {
-    a->texts.notice = "No joystick answers: the readings stay at rest.";
+    a->texts.notice = format("Joystick %u does not answer winmm: no reading.", a->joystick_id);
     offer = true;
   } else {
-    a->texts.notice = "Joystick 0 answers.";
+    a->texts.notice = format("Joystick %u answers.", a->joystick_id);
   }
   ShowWindow(a->simulated, offer ? SW_SHOWNA : SW_HIDE);
 }
@@ -196,6 +235,7 @@ void write_dump(App* a) {
   const Layout& l = a->layout;
   std::string d;
   d += "title: " + t.title + "\ndetail: " + t.detail + "\ndriver: " + t.path + "\n";
+  d += "reads: " + t.reads + "\n";
   d += "notice: " + t.notice + "\nmessage: " + t.message + "\n";
   for (int ch = 0; ch < kAnalogCount; ++ch) d += "analog: " + t.analog[ch] + "\n";
   for (int ch = 0; ch < kButtonCount; ++ch)
@@ -207,6 +247,7 @@ void write_dump(App* a) {
   d += "output: " + t.output_label + ": " + control_text(a->output_edit) + "; " + t.output + "\n";
   d += format("simulated button: %s\n", IsWindowVisible(a->simulated) ? "shown" : "hidden");
   d += "status: " + t.status + "\n";
+  d += a->menu_dump;
   d += format("dpi: %d\n", l.dpi);
   d += "place plot: " + screen_place(a->window, l.plot) + "\n";
   for (int b = 0; b < kBarCount; ++b)
@@ -261,10 +302,13 @@ void invalidate_changes(App* a, const Snapshot& old, const Texts& before) {
 
 // Reads the driver, updates texts and controls, and repaints what changed.
 void refresh(App* a) {
+  const bool had_no_reading = a->no_reading();
   if (--a->ticks_to_probe <= 0) {
-    a->joystick = joystick_answers();
+    a->joystick = joystick_answers(a->joystick_id);
     a->ticks_to_probe = kProbeEvery;
   }
+  // The gauges change as a whole when the joystick comes or goes.
+  if (had_no_reading != a->no_reading()) InvalidateRect(a->window, nullptr, FALSE);
   const DWORD now = GetTickCount();
   ++a->rate_ticks;
   if (now - a->rate_since >= 1000) {
@@ -276,10 +320,11 @@ void refresh(App* a) {
   const Snapshot old = a->snapshot;
   if (a->loaded()) {
     a->snapshot = take_snapshot(a->driver);
-    describe_channels(a->driver, a->snapshot, &a->texts);
+    describe_channels(a->driver, a->snapshot, a->no_reading(), &a->texts);
   }
   update_notice(a);
-  a->texts.status = format("refreshed %.0f times a second   keys: Tab, Space, Ctrl+O", a->rate);
+  a->texts.status = a->loaded() ? format("refreshed %.0f times a second   %s", a->rate, kKeyLine)
+                                : format("no driver, nothing read   %s", kKeyLine);
   show_outputs(a);
   invalidate_changes(a, old, before);
   write_dump(a);
@@ -302,6 +347,9 @@ void open(App* a, const std::string& path) {
   a->texts.title = text_or_empty(a->driver.title());
   a->texts.detail = text_or_empty(a->driver.detail());
   a->texts.path = a->driver.path;
+  a->joystick_id = tools::joystick_read_by(a->driver.path, &a->texts.reads);
+  if (is_simulated(a->driver)) a->texts.reads = "simulated " + a->texts.reads;
+  a->joystick = joystick_answers(a->joystick_id);
   a->texts.message.clear();
   SetWindowTextA(a->window, ("joypanel - " + a->texts.title).c_str());
   SetWindowTextA(a->output_edit, "");
@@ -384,17 +432,89 @@ void step_output(App* a, int steps) {
   if (a->loaded()) set_output(a, a->driver.read_output(0) + steps * kOutputStep);
 }
 
-// Writes the number typed in the analog output's box; a text that is not a
-// number is put back to the value read back.
+// Steps the integer memory of the analog output (sa) from what crsa reads.
+void step_output_int(App* a, int steps) {
+  if (!a->loaded()) return;
+  a->driver.set_output_int(0, a->driver.read_output_int(0) + steps);
+  refresh(a);
+}
+
+// Writes the number typed in the analog output's box as the driver reads
+// it. A text the driver would read as 0 without being a number ("3,5",
+// "abc", "3.5 ") is not written: the panel says so and leaves it in the
+// box to be corrected.
 void apply_typed_output(App* a) {
+  if (!a->loaded()) return;
   const std::string typed = control_text(a->output_edit);
-  char* end = nullptr;
-  const double value = std::strtod(typed.c_str(), &end);
-  if (!typed.empty() && end != nullptr && *end == '\0')
+  double value = 0;
+  if (read_number_text(typed, &value)) {
+    a->texts.message.clear();
     set_output(a, value);
-  else
-    SetWindowTextA(a->output_edit, a->loaded() ? exact(a->snapshot.rsad).c_str() : "");
+  } else {
+    a->texts.message = "\"" + typed + "\" is not a number: " + why_not_a_number(typed);
+    InvalidateRect(a->window, &a->layout.message, FALSE);
+    refresh(a);
+  }
   SendMessageA(a->output_edit, EM_SETSEL, 0, -1);
+}
+
+// Lists the joysticks that answer in the Joystick menu: each opens the copy
+// of the driver that reads it, which is made beside the driver when it is
+// not there yet.
+void fill_joystick_menu(App* a) {
+  const HMENU m = a->joystick_menu;
+  while (GetMenuItemCount(m) > 0) DeleteMenu(m, 0, MF_BYPOSITION);
+  const std::string driver = a->loaded() ? a->driver.path : beside_program(kDefaultDriver);
+  a->menu_dump.clear();
+  for (const tools::JoystickInfo& j : tools::list_joysticks()) {
+    if (j.code != JOYERR_NOERROR) continue;
+    const std::string name = tools::copy_name(driver, j.id);
+    const std::string path = folder_of(driver) + name;
+    const bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::string product = j.product.empty() ? "" : " (" + j.product + ")";
+    const std::string label =
+        format("Joystick %s%u%s: ", j.id < 10 ? "&" : "", j.id, product.c_str()) +
+        (exists ? "open " + name : "make " + name + " beside the driver and open it");
+    const bool current = a->loaded() && j.id == a->joystick_id;
+    AppendMenuA(m, MF_STRING | (current ? MF_CHECKED : 0), kMenuJoystick + j.id, label.c_str());
+    a->menu_dump += "joystick menu: " + label + (current ? " (read now)" : "") + "\n";
+  }
+  if (a->menu_dump.empty()) {
+    const char none[] = "No joystick answers winmm (identifiers 0 to 15)";
+    AppendMenuA(m, MF_STRING | MF_GRAYED, kMenuNoJoystick, none);
+    a->menu_dump = std::string("joystick menu: ") + none + "\n";
+  }
+  write_dump(a);
+}
+
+// Opens the copy of the driver that reads joystick id, made beside the
+// driver first when it is not there.
+void open_joystick(App* a, uint32_t id) {
+  const std::string driver = a->loaded() ? a->driver.path : beside_program(kDefaultDriver);
+  const std::string path = folder_of(driver) + tools::copy_name(driver, id);
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+      !CopyFileA(driver.c_str(), path.c_str(), TRUE)) {
+    const DWORD error = GetLastError();
+    a->texts.message = format("cannot make %s: ", path.c_str()) +
+        (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT
+             ? "the folder cannot be written; copy the driver there by hand or open a copy"
+               " elsewhere (Ctrl+O)"
+             : tools::format("the copy failed (error %lu)", error));
+    InvalidateRect(a->window, nullptr, FALSE);
+    refresh(a);
+    return;
+  }
+  open(a, path);
+}
+
+// Shows the help, or the version in the About box.
+void show_help(App* a) { MessageBoxA(a->window, help_text().c_str(), "joypanel help", MB_OK); }
+void show_about(App* a) {
+  MessageBoxA(a->window,
+              format("joypanel %s\n\nA window over the channels of a driver of this interface.\n"
+                     "Open driver: %s", JOYDRV_VERSION,
+                     a->loaded() ? a->driver.path.c_str() : "none").c_str(),
+              "About joypanel", MB_OK | MB_ICONINFORMATION);
 }
 
 void paint(App* a) {
@@ -417,7 +537,7 @@ void paint(App* a) {
   SelectClipRgn(memory, update);
   DeleteObject(update);
   paint_view(memory, a->layout, a->texts, a->loaded() ? &a->snapshot : nullptr, a->font, a->bold,
-             a->loaded() && !a->joystick && !is_simulated(a->driver));
+             a->no_reading(), a->no_reading());
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -448,15 +568,21 @@ void create_controls(App* a) {
   a->focus = a->relay[0];
 }
 
-HMENU make_menu() {
+HMENU make_menu(App* a) {
   const HMENU driver = CreatePopupMenu();
   AppendMenuA(driver, MF_STRING, kMenuOpen, "&Open driver...\tCtrl+O");
   AppendMenuA(driver, MF_STRING, kMenuSimulated,
               format("Use the &simulated joystick (%s)", kSimulatedDriver).c_str());
   AppendMenuA(driver, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(driver, MF_STRING, kMenuExit, "E&xit\tAlt+F4");
+  a->joystick_menu = CreatePopupMenu();
+  const HMENU help = CreatePopupMenu();
+  AppendMenuA(help, MF_STRING, kMenuHelp, "&Keys and options");
+  AppendMenuA(help, MF_STRING, kMenuAbout, "&About joypanel");
   const HMENU bar = CreateMenu();
   AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(driver), "&Driver");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(a->joystick_menu), "&Joystick");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");
   return bar;
 }
 
@@ -510,6 +636,9 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       if (a->focus != nullptr && IsWindowEnabled(a->focus)) SetFocus(a->focus);
       return 0;
+    case WM_INITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wp) == a->joystick_menu) fill_joystick_menu(a);
+      return 0;
     case WM_DROPFILES:
       open_dropped(a, reinterpret_cast<HGLOBAL>(wp));
       return 0;
@@ -533,6 +662,12 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         open_from_dialog(a);
       } else if (id == kMenuExit) {
         DestroyWindow(w);
+      } else if (id == kMenuHelp) {
+        show_help(a);
+      } else if (id == kMenuAbout) {
+        show_about(a);
+      } else if (id >= kMenuJoystick && id < kMenuJoystick + 16) {
+        open_joystick(a, static_cast<uint32_t>(id - kMenuJoystick));
       }
       return 0;
     }
@@ -544,10 +679,27 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
 }
 
-int usage() {
-  MessageBoxA(nullptr, "usage: joypanel [--dump FILE] [DRIVER.dll]", "joypanel",
-              MB_OK | MB_ICONINFORMATION);
-  std::fprintf(stderr, "usage: joypanel [--dump FILE] [DRIVER.dll]\n");
+// Tells whether the standard error leads somewhere, as from a terminal or
+// a redirection; a program started from Explorer has none.
+bool has_stderr() {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  return err != nullptr && err != INVALID_HANDLE_VALUE && GetFileType(err) != FILE_TYPE_UNKNOWN;
+}
+
+// Shows a text on the standard error when it leads somewhere, else in a
+// message box.
+void tell(const std::string& text, UINT icon) {
+  if (has_stderr()) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+  } else {
+    MessageBoxA(nullptr, text.c_str(), "joypanel", MB_OK | icon);
+  }
+}
+
+// Refuses a command line it cannot use: exit code 2.
+int usage(const std::string& why) {
+  tell("joypanel: " + why + " (joypanel --help shows the usage)\n", MB_ICONERROR);
   return 2;
 }
 
@@ -557,13 +709,23 @@ int usage() {
 int main(int argc, char** argv) {
   App app;
   std::string path = beside_program(kDefaultDriver);
+  bool named = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
+        std::strcmp(argv[i], "/?") == 0) {
+      tell(help_text(), MB_ICONINFORMATION);
+      return 0;
+    } else if (std::strcmp(argv[i], "--dump") == 0) {
+      if (i + 1 == argc) return usage("--dump needs the name of a file after it");
       app.dump_path = argv[++i];
-    else if (argv[i][0] == '-')
-      return usage();
-    else
+    } else if (argv[i][0] == '-') {
+      return usage(format("unknown option %s", argv[i]));
+    } else if (named) {
+      return usage(format("one driver at a time, not both %s and %s", path.c_str(), argv[i]));
+    } else {
       path = argv[i];
+      named = true;
+    }
   }
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
@@ -595,11 +757,11 @@ int main(int argc, char** argv) {
   const HWND w = CreateWindowExA(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, "joypanel",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                  CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr,
-                                 make_menu(), instance, &app);
+                                 make_menu(&app), instance, &app);
   if (w == nullptr) return 1;
   // The system's winmm is loaded first, so that the driver binds to the one
   // the panel asks whether a joystick answers.
-  app.joystick = joystick_answers();
+  app.joystick = joystick_answers(0);
   open(&app, path);
   ShowWindow(w, SW_SHOWDEFAULT);
   SetFocus(app.focus);
@@ -614,6 +776,12 @@ int main(int argc, char** argv) {
     if (msg.message == WM_KEYDOWN && msg.hwnd == app.output_edit &&
         (msg.wParam == VK_UP || msg.wParam == VK_DOWN)) {
       step_output(&app, msg.wParam == VK_UP ? 1 : -1);
+      continue;
+    }
+    // [ and ] in the output's box step its integer memory (sa).
+    if (msg.message == WM_CHAR && msg.hwnd == app.output_edit &&
+        (msg.wParam == '[' || msg.wParam == ']')) {
+      step_output_int(&app, msg.wParam == ']' ? 1 : -1);
       continue;
     }
     if (IsDialogMessageA(w, &msg)) continue;
