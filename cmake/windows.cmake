@@ -409,6 +409,11 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
       ${simulated}.dll ${JOYDRV_DRIVER}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES SKIP_RETURN_CODE 77)
+  # scripts/run.sh's choice of driver and its announcements, without a build.
+  add_test(NAME run_sh_finds_drivers
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/run_sh_test.sh ${CMAKE_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/run_sh_test)
+  set_tests_properties(run_sh_finds_drivers PROPERTIES PASS_REGULAR_EXPRESSION "run_sh_test passed")
 endfunction()
 
 # Defines the checker's fault fixture NAME: the simulated driver with
