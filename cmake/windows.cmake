@@ -353,6 +353,17 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
     VERBATIM)
   add_custom_target(other_abi_dll ALL DEPENDS ${other_abi_dll})
 
+  # A DLL whose import lies in another folder, which the tools must name.
+  add_library(missing_helper SHARED tests/win32/missing_helper_dll.c)
+  set_target_properties(missing_helper PROPERTIES PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}/helper_elsewhere)
+  add_library(needs_helper SHARED tests/win32/needs_helper_dll.c)
+  set_target_properties(needs_helper PROPERTIES PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}/needs_helper)
+  target_link_libraries(needs_helper PRIVATE missing_helper)
+  target_link_options(needs_helper PRIVATE ${JOYDRV_STATIC_LINK})
+  target_link_options(missing_helper PRIVATE ${JOYDRV_STATIC_LINK})
+
   foreach(tool joycheck joymon)
     # A driver that does not load: each tool says why in words and exits with 2.
     joydrv_wine_test(NAME ${tool}_says_why_not_loaded PLAIN
@@ -370,6 +381,7 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
     joydrv_wine_test(NAME ${tool}_says_what_is_wrong PLAIN
       COMMAND ${CMAKE_COMMAND} -DWINE=wine -DTOOL=$<TARGET_FILE:${tool}>
         -DNOT_DRIVER=$<TARGET_FILE:fake_winmm> -DOTHER_ABI=${other_abi_dll} -DBITS=${bits}
+        -DNEEDS_HELPER=$<TARGET_FILE:needs_helper>
         -DWORK=${CMAKE_BINARY_DIR}/tool_errors/${tool}
         -P ${CMAKE_SOURCE_DIR}/tests/tool_errors.cmake)
   endforeach()

@@ -52,6 +52,9 @@ if [ -z "${RUN_DRY:-}" ]; then
     cmake --build "$build" --target "${driver%.dll}" "${simulated%.dll}" joymon -j "$(nproc)"
 fi
 export WINEPREFIX="$root/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ -z "${RUN_DRY:-}" ] && [ ! -d "$WINEPREFIX" ]; then
+  step "making the Wine prefix" "$build/prefix.log" wineboot --init
+fi
 
 # A driver among the arguments wins, and so does a mode. A bare name is
 # looked for among the built drivers, then in the current folder; a path

@@ -334,7 +334,8 @@ no_joystick)
   mkdir -p "$WORK/drivers"
   cp "$DRIVER" "$(dirname "$DRIVER")/$SIMULATED" "$WORK/drivers/"
   start_panel "$(windows_path "$WORK/drivers/$name.dll")"
-  wait_for '^notice: Joystick 0 does not answer winmm: no reading\.$' '^simulated button: shown$' \
+  wait_for '^notice: Joystick 0 does not answer winmm: no reading\. Joysticks 1 and 4 answer \(Joystick menu\)\.$' \
+    '^simulated button: shown$' \
     '^reads: joystick 0$' 'joystick POV   ea 0   ead 0   \(no reading\)$'
   xdotool search --sync --name '^joypanel' >/dev/null
   # No crosshair in a corner: no red in the X/Y square.

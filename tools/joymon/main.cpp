@@ -113,6 +113,18 @@ bool all_inputs_zero(const Snapshot& s) {
   return true;
 }
 
+// Returns how to name the simulated driver to joymon from the current
+// folder: its bare name when it lies there, else its full path beside the
+// driver shown, else beside joymon.
+std::string simulated_argument(const Driver& d) {
+  const auto exists = [](const std::string& p) {
+    return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  if (exists(kSimulatedDriver)) return kSimulatedDriver;
+  const std::string beside = d.path.substr(0, d.path.find_last_of("\\/") + 1) + kSimulatedDriver;
+  return exists(beside) ? beside : tools::beside_program(kSimulatedDriver);
+}
+
 // Returns the list "1", "1 and 4", "1, 4 and 7" of identifiers.
 std::string id_list(const std::vector<uint32_t>& ids) {
   std::string text;
@@ -133,7 +145,7 @@ std::vector<std::string> notes_for(const Driver& d, const Snapshot& s, uint32_t 
                            winmm_words(m.own.code), m.own.code));
     if (m.others.empty())
       notes.push_back(format("no joystick answers winmm (ids 0-15): joymon %s simulates one",
-                             kSimulatedDriver));
+                             simulated_argument(d).c_str()));
     else
       notes.push_back(format("joystick%s %s answer%s: joymon --list names the copy that reads each",
                              m.others.size() > 1 ? "s" : "", id_list(m.others).c_str(),

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "joysticks.h"
 #include "number_text.h"
@@ -68,6 +69,7 @@ struct App {
   Snapshot snapshot = {};
   uint32_t joystick_id = 0;  // the winmm joystick the driver reads
   bool joystick = true;      // and whether it answers
+  std::string others;        // when not, the others that answer: "1 and 4"
   HMENU joystick_menu = nullptr;
   std::string menu_dump;     // the Joystick menu's items as last built
   int ticks_to_probe = 0;
@@ -197,6 +199,19 @@ void show_outputs(App* a) {
   EnableWindow(a->output_edit, a->loaded());
 }
 
+// Returns the other joysticks that answer winmm, as "Joystick 1 answers"
+// or "Joysticks 1 and 4 answer", or "" when none does.
+std::string other_joysticks(uint32_t id) {
+  std::vector<uint32_t> ids;
+  for (const tools::JoystickInfo& j : tools::list_joysticks())
+    if (j.code == JOYERR_NOERROR && j.id != id) ids.push_back(j.id);
+  std::string text;
+  for (size_t i = 0; i < ids.size(); ++i)
+    text += format("%s%u", i == 0 ? "" : i + 1 == ids.size() ? " and " : ", ", ids[i]);
+  if (ids.empty()) return "";
+  return ids.size() > 1 ? "Joysticks " + text + " answer" : "Joystick " + text + " answers";
+}
+
 // Says whether the joystick answers or is simulated, and offers the
 // simulated driver when no joystick answers.
 void update_notice(App* a) {
@@ -207,6 +222,8 @@ void update_notice(App* a) {
     a->texts.notice = "Simulated joystick: no hardware, the readings are computed from the clock.";
   } else if (!a->joystick) {
     a->texts.notice = format("Joystick %u does not answer winmm: no reading.", a->joystick_id);
+    if (!a->others.empty())
+      a->texts.notice += " " + a->others + " (Joystick menu).";
     offer = true;
   } else {
     a->texts.notice = format("Joystick %u answers.", a->joystick_id);
@@ -305,6 +322,7 @@ void refresh(App* a) {
   const bool had_no_reading = a->no_reading();
   if (--a->ticks_to_probe <= 0) {
     a->joystick = joystick_answers(a->joystick_id);
+    a->others = a->joystick ? "" : other_joysticks(a->joystick_id);
     a->ticks_to_probe = kProbeEvery;
   }
   // The gauges change as a whole when the joystick comes or goes.
