@@ -54,8 +54,8 @@ expect "list: every id, the answering ones with caps and copy names" \
   "^ 1  yes +6 +11  $name-1\\.dll +stand-in pad B$" \
   "^ 4  yes +6 +14  $name-4\\.dll +stand-in pad E$" \
   "^15  no: unplugged \\(167\\) +- +- +$name-15\\.dll$" \
-  "^  Windows cmd: +copy $name\\.dll $name-1\\.dll$" \
-  "^  Unix shell, Wine: +cp $name\\.dll $name-4\\.dll$" \
+  "^  joystick 1, Windows cmd: +copy $name\\.dll $name-1\\.dll$" \
+  "^  joystick 4, Unix shell \\(Wine\\): +cp $name\\.dll $name-4\\.dll$" \
   "^exit 0$"
 refuse "list: no copy command for a joystick that does not answer" "$name-15\\.dll$name|cp $name\\.dll $name-15"
 

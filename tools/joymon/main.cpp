@@ -223,14 +223,14 @@ int print_list(const std::string& driver) {
   }
   // The driver under its own name reads joystick 0; any other needs a copy.
   const std::string folder = tools::full_path(driver);
-  std::printf("\nA copy named NAME-N.dll reads joystick N. Make it in the driver's folder\n(%s),\n",
-              folder.substr(0, folder.find_last_of("\\/") + 1).c_str());
   const bool example = answering.empty();
   if (example) answering.push_back(1);
+  std::printf("\nA copy named NAME-N.dll reads joystick N; make it in the driver's folder%s,\n%s\n",
+              example ? " (for example for joystick 1, since none answers)" : "",
+              folder.substr(0, folder.find_last_of("\\/") + 1).c_str());
   for (uint32_t id : answering)
-    std::printf("%s joystick %u:\n  Windows cmd:         %s\n  Unix shell, Wine:    %s\n",
-                example ? "for example, for" : "for", id,
-                tools::copy_command_cmd(driver, id).c_str(),
+    std::printf("  joystick %u, Windows cmd:        %s\n  joystick %u, Unix shell (Wine):  %s\n", id,
+                tools::copy_command_cmd(driver, id).c_str(), id,
                 tools::copy_command_unix(driver, id).c_str());
   return 0;
 }
