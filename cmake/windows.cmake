@@ -274,6 +274,20 @@ function(joydrv_user_tools probe simulated)
     return()
   endif()
 
+  # Its command line, without a window: --help explains and exits with 0,
+  # a wrong command line is refused in one line with 2.
+  foreach(row "help|--help|usage: joypanel .*--dump FILE.*Keys: .*Alt\\+F4 quits.*\nexit 0\n"
+      "refuses_unknown_options|--bogus|^joypanel: unknown option --bogus [^\n]*\nexit 2\n$"
+      "refuses_dump_without_file|--dump|^joypanel: --dump needs the name of a file after it [^\n]*\nexit 2\n$")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 name)
+    list(GET row 1 arg)
+    list(GET row 2 want)
+    joydrv_wine_test(NAME joypanel_${name} PLAIN
+      COMMAND sh -c "{ wine \"$1\" ${arg} 2>&1; echo \"exit $?\"; } | tr -d '\\r'" sh $<TARGET_FILE:joypanel>
+      PROPERTIES PASS_REGULAR_EXPRESSION "${want}")
+  endforeach()
+
   joydrv_imports_test(joypanel_imports $<TARGET_FILE:joypanel>
     KERNEL32.dll msvcrt.dll USER32.dll GDI32.dll COMCTL32.dll COMDLG32.dll)
 
