@@ -250,7 +250,7 @@ function(joydrv_user_tools probe simulated)
   # The driver's number conversion is compiled in, so that the panel can
   # say which typed texts the driver reads as numbers.
   add_executable(joypanel tools/joypanel/main.cpp
-    tools/joypanel/view.cpp tools/joypanel/number_text.cpp
+    tools/joypanel/view.cpp tools/joypanel/menus.cpp tools/joypanel/number_text.cpp
     src/exports/numtext.cpp src/exports/ext80.cpp)
   target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
   target_compile_definitions(joypanel PRIVATE JOYDRV_VERSION="${PROJECT_VERSION}")
