@@ -222,7 +222,8 @@ function(joydrv_user_tools probe simulated)
   target_include_directories(tool_support PUBLIC tools/common ${JOYDRV_INCLUDES})
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
-  add_executable(joymon tools/joymon/main.cpp tools/joymon/layout.cpp tools/joymon/console.cpp)
+  add_executable(joymon tools/joymon/main.cpp tools/joymon/layout.cpp tools/joymon/console.cpp
+    tools/joymon/joystick_notes.cpp)
   target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES} tools)
   target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
   target_link_libraries(joymon PRIVATE tool_support)
