@@ -268,7 +268,22 @@ readings)
   xdotool mousemove "$1" "$2" click 1
   wait_for '^relay: relais A: on \(pressed\)$' '^relay: relais B: off$'
   xdotool key Tab space
-  wait_for '^relay: relais B: on \(pressed\)$' '^relay: relais A: on \(pressed\)$'
+  wait_for '^relay: relais B: on \(pressed\)$' '^relay: relais A: on \(pressed\)$' '^focused relay: 1$'
+  # The focus ring shows above the "on" relay B, in the gap outside it,
+  # and above no other.
+  sleep 0.2
+  shoot
+  dpi="$(sed -n 's/^dpi: //p' "$WORK/dump.txt")"
+  out=$(( (3 * dpi + 48) / 96 ))
+  for ch in 0 1 2 3; do
+    set -- $(place "relay $ch")
+    ring="$(hits "1x1+$(($1 + $3 / 2))+$(($2 - out))" "16 16 16")"
+    if [ "$ch" = 1 ]; then
+      [ -n "$ring" ] || fail "no focus ring above relay B, which has the focus"
+    else
+      [ -z "$ring" ] || fail "a focus ring above relay $ch, which has not the focus"
+    fi
+  done
   set -- $(place spin)
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 4)) click 1
   wait_for '^output: SA fictive \(sad\): 1; rsad 1   rsa 0$'

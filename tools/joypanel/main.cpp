@@ -154,6 +154,14 @@ std::string control_text(HWND control) {
   return text;
 }
 
+// Returns the relay whose toggle has the focus, or -1.
+int focused_relay(const App* a) {
+  const HWND focus = GetFocus();
+  for (int ch = 0; ch < kRelayCount; ++ch)
+    if (a->relay[ch] == focus) return ch;
+  return -1;
+}
+
 // Writes what the window shows to the dump file when it changed. The file
 // is replaced whole, so a reader never sees half of it.
 void write_dump(App* a) {
@@ -173,6 +181,7 @@ void write_dump(App* a) {
                 SendMessageA(r, BM_GETCHECK, 0, 0) == BST_CHECKED ? " (pressed)" : "");
   d += "output: " + t.output_label + ": " + control_text(a->output_edit) + "; " + t.output + "\n";
   d += format("simulated button: %s\n", IsWindowVisible(a->simulated) ? "shown" : "hidden");
+  d += format("focused relay: %d\n", focused_relay(a));
   d += "status: " + t.status + "\n";
   d += a->menu_dump;
   d += format("dpi: %d\n", l.dpi);
@@ -406,7 +415,7 @@ void paint(App* a) {
   SelectClipRgn(memory, update);
   DeleteObject(update);
   paint_view(memory, a->layout, a->texts, a->loaded() ? &a->snapshot : nullptr, a->font, a->bold,
-             a->no_reading(), a->no_reading());
+             a->no_reading(), a->no_reading(), focused_relay(a));
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -422,7 +431,8 @@ HWND make_control(HWND parent, const char* cls, DWORD style, int id, DWORD ex_st
 void create_controls(App* a) {
   for (int ch = 0; ch < kRelayCount; ++ch)
     a->relay[ch] = make_control(a->window, "BUTTON",
-                                WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE | (ch == 0 ? WS_GROUP : 0),
+                                WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE | BS_NOTIFY |
+                                    (ch == 0 ? WS_GROUP : 0),
                                 kRelayId + ch);
   a->output_edit = make_control(a->window, "EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
                                 kOutputEditId, WS_EX_CLIENTEDGE);
@@ -503,7 +513,12 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_COMMAND: {
       const int id = LOWORD(wp);
-      if (id >= kRelayId && id < kRelayId + kRelayCount && HIWORD(wp) == BN_CLICKED) {
+      if (id >= kRelayId && id < kRelayId + kRelayCount &&
+          (HIWORD(wp) == BN_SETFOCUS || HIWORD(wp) == BN_KILLFOCUS)) {
+        RECT ring = focus_ring(a->layout, id - kRelayId);
+        InvalidateRect(w, &ring, FALSE);
+        write_dump(a);
+      } else if (id >= kRelayId && id < kRelayId + kRelayCount && HIWORD(wp) == BN_CLICKED) {
         toggle_relay(a, id - kRelayId);
       } else if (id == IDOK && GetFocus() == a->output_edit) {
         apply_typed_output(a);  // Enter in the box

@@ -216,8 +216,15 @@ void describe_channels(const Driver& d, const Snapshot& s, bool no_reading, Text
   t->output = tools::format("rsad %s   rsa %d", exact(s.rsad).c_str(), s.rsa);
 }
 
+RECT focus_ring(const Layout& l, int relay) {
+  RECT r = l.relay[relay];
+  const int out = MulDiv(3, l.dpi, 96);
+  InflateRect(&r, out, out);
+  return r;
+}
+
 void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFONT font,
-                HFONT bold, bool warn_notice, bool no_reading) {
+                HFONT bold, bool warn_notice, bool no_reading, int focused_relay) {
   // With no reading the gauges show no position at all, not the corner or
   // the north that the driver's zeros would put them at.
   const Snapshot* gauges = no_reading ? nullptr : s;
@@ -279,6 +286,16 @@ void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFON
   text(dc, t.output_label, l.output_label, DT_LEFT | DT_END_ELLIPSIS);
   text(dc, t.output, l.output_text, DT_LEFT | DT_END_ELLIPSIS);
   text(dc, t.status, l.status, DT_LEFT | DT_END_ELLIPSIS);
+  if (focused_relay >= 0 && focused_relay < kRelayCount) {
+    // Two pixels wide (more at a higher DPI), inside its place, in the gap
+    // around the toggle.
+    RECT ring = focus_ring(l, focused_relay);
+    SetDCBrushColor(dc, kFocusRing);
+    for (int i = 0; i < MulDiv(2, l.dpi, 96); ++i) {
+      FrameRect(dc, &ring, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+      InflateRect(&ring, -1, -1);
+    }
+  }
 }
 
 }  // namespace panel

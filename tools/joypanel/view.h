@@ -57,9 +57,14 @@ std::string exact(double value);
 
 // Draws the window's background, texts and gauges into a DC, the parts
 // that lie in its clip region only. Without a snapshot the gauges are drawn
-// empty; with no_reading they are drawn empty and say "no reading".
+// empty; with no_reading they are drawn empty and say "no reading". The
+// relay that has the focus (focused_relay, -1 for none) gets a ring of its
+// own around it, which shows on an "on" relay as on an "off" one.
 void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFONT font,
-                HFONT bold, bool warn_notice, bool no_reading);
+                HFONT bold, bool warn_notice, bool no_reading, int focused_relay);
+
+// Returns the place of the focus ring around a relay's toggle, all of it.
+RECT focus_ring(const Layout& l, int relay);
 
 // The colours the gauges draw with, which the tests look for on screen.
 constexpr COLORREF kCrosshair = RGB(0xD0, 0x10, 0x10);
@@ -67,5 +72,6 @@ constexpr COLORREF kBarFill = RGB(0x20, 0x60, 0xD0);
 constexpr COLORREF kLampOn = RGB(0x10, 0xC0, 0x30);
 constexpr COLORREF kLampOff = RGB(0x60, 0x60, 0x60);
 constexpr COLORREF kNeedle = RGB(0xD0, 0x10, 0x10);
+constexpr COLORREF kFocusRing = RGB(0x10, 0x10, 0x10);
 
 }  // namespace panel
