@@ -80,6 +80,13 @@ std::vector<JoystickInfo> list_joysticks() {
   return list;
 }
 
+std::string id_list(const std::vector<uint32_t>& ids) {
+  std::string text;
+  for (size_t i = 0; i < ids.size(); ++i)
+    text += format("%s%u", i == 0 ? "" : i + 1 == ids.size() ? " and " : ", ", ids[i]);
+  return text;
+}
+
 const char* winmm_words(MMRESULT code) {
   switch (code) {
     case JOYERR_NOERROR: return "answers";

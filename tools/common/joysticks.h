@@ -31,6 +31,9 @@ std::vector<JoystickInfo> list_joysticks();
 // code it gives; false in *available on a system without the functions.
 MMRESULT ask_joystick(uint32_t id, bool* available);
 
+// Returns identifiers as a list in words: "1", "1 and 4", "1, 4 and 7".
+std::string id_list(const std::vector<uint32_t>& ids);
+
 // Says in words why a joystick does not answer, for the codes a user meets.
 const char* winmm_words(MMRESULT code);
 

@@ -10,6 +10,7 @@ namespace {
 
 using tools::ask_winmm;
 using tools::format;
+using tools::id_list;
 using tools::is_simulated;
 using tools::kAnalogCount;
 using tools::kButtonCount;
@@ -41,14 +42,6 @@ std::string simulated_argument(const Driver& d) {
   if (exists(kSimulatedDriver)) return kSimulatedDriver;
   const std::string beside = d.path.substr(0, d.path.find_last_of("\\/") + 1) + kSimulatedDriver;
   return exists(beside) ? beside : tools::beside_program(kSimulatedDriver);
-}
-
-// Returns the list "1", "1 and 4", "1, 4 and 7" of identifiers.
-std::string id_list(const std::vector<uint32_t>& ids) {
-  std::string text;
-  for (size_t i = 0; i < ids.size(); ++i)
-    text += format("%s%u", i == 0 ? "" : i + 1 == ids.size() ? " and " : ", ", ids[i]);
-  return text;
 }
 
 }  // namespace
@@ -91,7 +84,6 @@ std::vector<std::string> notes_for(const Driver& d, const Snapshot& s, uint32_t 
   }
   return notes;
 }
-
 
 int print_list(const std::string& driver) {
   const std::vector<tools::JoystickInfo> list = tools::list_joysticks();

@@ -47,10 +47,8 @@ std::string other_joysticks(uint32_t id) {
   std::vector<uint32_t> ids;
   for (const tools::JoystickInfo& j : tools::list_joysticks())
     if (j.code == JOYERR_NOERROR && j.id != id) ids.push_back(j.id);
-  std::string text;
-  for (size_t i = 0; i < ids.size(); ++i)
-    text += format("%s%u", i == 0 ? "" : i + 1 == ids.size() ? " and " : ", ", ids[i]);
   if (ids.empty()) return "";
+  const std::string text = tools::id_list(ids);
   return ids.size() > 1 ? "Joysticks " + text + " answer" : "Joystick " + text + " answers";
 }
 
