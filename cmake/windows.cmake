@@ -209,11 +209,13 @@ endif()
 function(joydrv_user_tools probe simulated)
   # What every tool does with a driver: loading it and saying why it did
   # not load, looking its exports up, formatting its output.
-  add_library(tool_support STATIC tools/common/tool_support.cpp tools/common/channel_driver.cpp)
+  add_library(tool_support STATIC tools/common/tool_support.cpp tools/common/channel_driver.cpp
+    tools/common/joysticks.cpp)
   target_include_directories(tool_support PUBLIC tools/common ${JOYDRV_INCLUDES})
   target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
-  add_executable(joymon tools/joymon/main.cpp tools/joymon/layout.cpp tools/joymon/console.cpp)
+  add_executable(joymon tools/joymon/main.cpp tools/joymon/layout.cpp tools/joymon/console.cpp
+    tools/joymon/joystick_notes.cpp)
   target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES} tools)
   target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
   target_link_libraries(joymon PRIVATE tool_support)
@@ -238,9 +240,13 @@ function(joydrv_user_tools probe simulated)
     "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
 
   # The panel: a window over a driver, with its icon, manifest and version.
+  # The driver's number conversion is compiled in, so that the panel can
+  # say which typed texts the driver reads as numbers.
   add_executable(joypanel tools/joypanel/main.cpp
-    tools/joypanel/view.cpp)
+    tools/joypanel/view.cpp tools/joypanel/menus.cpp tools/joypanel/number_text.cpp
+    src/exports/numtext.cpp src/exports/ext80.cpp)
   target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
+  target_compile_definitions(joypanel PRIVATE JOYDRV_VERSION="${PROJECT_VERSION}")
   target_compile_options(joypanel PRIVATE ${JOYDRV_WARNINGS})
   target_link_libraries(joypanel PRIVATE tool_support comctl32 comdlg32 gdi32 user32)
   target_link_options(joypanel PRIVATE ${JOYDRV_STATIC_LINK} -s -mwindows)
@@ -261,6 +267,20 @@ function(joydrv_user_tools probe simulated)
     return()
   endif()
 
+  # Its command line, without a window: --help explains and exits with 0,
+  # a wrong command line is refused in one line with 2.
+  foreach(row "help|--help|usage: joypanel .*--dump FILE.*Keys: .*Alt\\+F4 quits.*\nexit 0\n"
+      "refuses_unknown_options|--bogus|^joypanel: unknown option --bogus [^\n]*\nexit 2\n$"
+      "refuses_dump_without_file|--dump|^joypanel: --dump needs the name of a file after it [^\n]*\nexit 2\n$")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 name)
+    list(GET row 1 arg)
+    list(GET row 2 want)
+    joydrv_wine_test(NAME joypanel_${name} PLAIN
+      COMMAND sh -c "{ wine \"$1\" ${arg} 2>&1; echo \"exit $?\"; } | tr -d '\\r'" sh $<TARGET_FILE:joypanel>
+      PROPERTIES PASS_REGULAR_EXPRESSION "${want}")
+  endforeach()
+
   joydrv_imports_test(joypanel_imports $<TARGET_FILE:joypanel>
     KERNEL32.dll msvcrt.dll USER32.dll GDI32.dll COMCTL32.dll COMDLG32.dll)
 
@@ -279,9 +299,15 @@ function(joydrv_user_tools probe simulated)
   # Debian's Python first: python3-xlib installs there.
   find_program(JOYDRV_PYTHON3 python3 HINTS /usr/bin)
   set(panel_prefix ${CMAKE_BINARY_DIR}/panel_wineprefix)
+  # Wine draws the unmanaged windows' buttons with its Marlett font
+  # (Debian's fonts-wine), taken from the prefix's Fonts folder.
+  find_file(JOYDRV_MARLETT marlett.ttf PATHS /usr/share/wine/fonts NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT JOYDRV_MARLETT)
+    set(JOYDRV_MARLETT /usr/share/wine/fonts/marlett.ttf)
+  endif()
   add_test(NAME joypanel_prefix COMMAND sh -c "wineboot --init && wine reg add \
 'HKCU\\Software\\Wine\\AppDefaults\\joypanel.exe\\X11 Driver' /v Managed /d N /f \
-&& wineserver -w")
+&& wineserver -w && cp '${JOYDRV_MARLETT}' \"$WINEPREFIX/drive_c/windows/Fonts/\"")
   # Without a window manager Wine waits for one to withdraw each window it
   # manages; the panel's windows are left unmanaged so that closing is as
   # quick as on a desktop.
@@ -334,6 +360,17 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
     VERBATIM)
   add_custom_target(other_abi_dll ALL DEPENDS ${other_abi_dll})
 
+  # A DLL whose import lies in another folder, which the tools must name.
+  add_library(missing_helper SHARED tests/win32/missing_helper_dll.c)
+  set_target_properties(missing_helper PROPERTIES PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}/helper_elsewhere)
+  add_library(needs_helper SHARED tests/win32/needs_helper_dll.c)
+  set_target_properties(needs_helper PROPERTIES PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}/needs_helper)
+  target_link_libraries(needs_helper PRIVATE missing_helper)
+  target_link_options(needs_helper PRIVATE ${JOYDRV_STATIC_LINK})
+  target_link_options(missing_helper PRIVATE ${JOYDRV_STATIC_LINK})
+
   foreach(tool joycheck joymon)
     # A driver that does not load: each tool says why in words and exits with 2.
     joydrv_wine_test(NAME ${tool}_says_why_not_loaded PLAIN
@@ -351,6 +388,7 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
     joydrv_wine_test(NAME ${tool}_says_what_is_wrong PLAIN
       COMMAND ${CMAKE_COMMAND} -DWINE=wine -DTOOL=$<TARGET_FILE:${tool}>
         -DNOT_DRIVER=$<TARGET_FILE:fake_winmm> -DOTHER_ABI=${other_abi_dll} -DBITS=${bits}
+        -DNEEDS_HELPER=$<TARGET_FILE:needs_helper>
         -DWORK=${CMAKE_BINARY_DIR}/tool_errors/${tool}
         -P ${CMAKE_SOURCE_DIR}/tests/tool_errors.cmake)
   endforeach()
@@ -361,7 +399,7 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
   joydrv_wine_test(NAME joymon_no_joystick PLAIN COMMAND joymon --once ${JOYDRV_DRIVER}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION
-      "every reading is 0: joystick 0 does not answer winmm \\([a-z ]+, code [0-9]+\\)\nfor readings that move without a joystick: joymon ${simulated}.dll\n")
+      "no reading: joystick 0 does not answer winmm \\([a-z ]+, code [0-9]+\\)\nno joystick answers winmm \\(ids 0-15\\): joymon ${simulated}.dll simulates one\n")
   # Keys fed through a pipe drive the line mode as they drive the console.
   joydrv_wine_test(NAME joymon_keys PLAIN
     COMMAND sh -c "printf '02++-+q' | wine \"$1\" --count 200 ${simulated}.dll | tail -n 1"
@@ -369,6 +407,13 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES PASS_REGULAR_EXPRESSION
       "SA fictive=0/2(\\.0+)?;.*relais A=1; relais B=0; relais C=1; relais D=0")
+  # The machine's joysticks: the listing and the copies, against the
+  # stand-in winmm with several joysticks answering.
+  joydrv_wine_test(NAME joymon_joystick_list
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/joystick_list.sh $<TARGET_FILE:joymon>
+      $<TARGET_FILE:joycheck> $<TARGET_FILE:${JOYDRV_DRIVER}> $<TARGET_FILE:fake_winmm>
+      ${CMAKE_BINARY_DIR}/joystick_list
+    PROPERTIES PASS_REGULAR_EXPRESSION "joystick_list passed")
   add_executable(joymon_layout_test tests/tools/joymon_layout_test.cpp tools/joymon/layout.cpp)
   target_include_directories(joymon_layout_test PRIVATE ${JOYDRV_INCLUDES} tools tools/joymon)
   target_compile_options(joymon_layout_test PRIVATE ${JOYDRV_WARNINGS})
@@ -383,6 +428,11 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
       ${simulated}.dll ${JOYDRV_DRIVER}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES SKIP_RETURN_CODE 77)
+  # scripts/run.sh's choice of driver and its announcements, without a build.
+  add_test(NAME run_sh_finds_drivers
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/run_sh_test.sh ${CMAKE_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/run_sh_test)
+  set_tests_properties(run_sh_finds_drivers PROPERTIES PASS_REGULAR_EXPRESSION "run_sh_test passed")
 endfunction()
 
 # Defines the checker's fault fixture NAME: the simulated driver with

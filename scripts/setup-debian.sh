@@ -2,7 +2,8 @@
 # Installs what the build needs on Debian, once. With "run" it installs only
 # what building the drivers and running the monitor take: CMake, the mingw-w64
 # cross compilers and Wine (a prefix made with both the 32- and the 64-bit
-# Wine runs programs of either size). Without an argument, or with "test",
+# Wine runs programs of either size); "run32" and "run64" only what one
+# size's monitor takes (scripts/run.sh). Without an argument, or with "test",
 # it adds what the tests take: GoogleTest (native package and the source the
 # cross builds compile), Clang with its sanitizer and fuzzer runtime, Google
 # Benchmark, SDL2's headers and library (libsdl2-dev: the stand-in SDL of
@@ -21,8 +22,8 @@ set -eu
 
 profile="${1:-test}"
 case "$profile" in
-  run|test|bench) ;;
-  *) echo "usage: setup-debian.sh [run|test|bench]" >&2; exit 2 ;;
+  run|run32|run64|test|bench) ;;
+  *) echo "usage: setup-debian.sh [run|run32|run64|test|bench]" >&2; exit 2 ;;
 esac
 
 SUDO=""
@@ -47,6 +48,7 @@ fp-compiler
 fpc-source
 g++
 googletest
+fonts-wine
 imagemagick
 libbenchmark-dev
 libgtest-dev
@@ -68,8 +70,31 @@ BENCH_PACKAGES="
 gnuplot-nox
 "
 
-packages="$RUN_PACKAGES"
-if [ "$profile" != run ]; then packages="$packages $TEST_PACKAGES"; fi
+# What scripts/run.sh needs for one monitor: that size's compiler and Wine.
+RUN32_PACKAGES="
+binutils-mingw-w64-i686
+cmake
+g++-mingw-w64-i686
+make
+wine
+wine32:i386
+"
+
+RUN64_PACKAGES="
+binutils-mingw-w64-x86-64
+cmake
+g++-mingw-w64-x86-64
+make
+wine
+wine64
+"
+
+case "$profile" in
+  run32) packages="$RUN32_PACKAGES" ;;
+  run64) packages="$RUN64_PACKAGES" ;;
+  run) packages="$RUN_PACKAGES" ;;
+  *) packages="$RUN_PACKAGES $TEST_PACKAGES" ;;
+esac
 if [ "$profile" = bench ]; then packages="$packages $BENCH_PACKAGES"; fi
 
 missing=""
@@ -98,7 +123,7 @@ install_missing
 # The fuzzer and sanitizer runtime is packaged per Clang release
 # (libclang-rt-N-dev); N is the release the installed clang package depends
 # on, so this works on any Debian release that ships one.
-if [ "$profile" != run ]; then
+if [ "$profile" = test ] || [ "$profile" = bench ]; then
   clang_release="$(dpkg-query -W -f='${Depends}' clang | grep -o 'clang-[0-9][0-9]*' | head -n 1)"
   if [ -z "$clang_release" ]; then
     echo "setup: cannot tell which Clang release the clang package installs" >&2

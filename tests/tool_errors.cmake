@@ -4,6 +4,7 @@
 # that is no driver, fails the names group and skips the others.
 #   cmake -DWINE=wine -DTOOL=joymon.exe -DNOT_DRIVER=winmm.dll
 #         -DOTHER_ABI=<a DLL of the other architecture> -DBITS=32
+#         -DNEEDS_HELPER=<a DLL whose import lies elsewhere>
 #         -DWORK=<scratch folder> -P tool_errors.cmake
 cmake_minimum_required(VERSION 3.25)  # lists keep their empty elements
 get_filename_component(tool ${TOOL} NAME_WE)
@@ -19,10 +20,11 @@ endif()
 # arguments ("," between them) | exit code | what the output must match
 set(cases
   "notes.dll|2|^${tool}: cannot load Z:[^\n]*notes.dll: it is not a Windows DLL\n$"
-  "${OTHER_ABI}|2|: a ${other}-bit DLL cannot be loaded by this ${BITS}-bit program: use the ${other}-bit ${tool}.exe\n$"
+  "${OTHER_ABI}|2|: a ${other}-bit DLL cannot be loaded by this ${BITS}-bit program: use the ${other}-bit ${tool}.exe, which lies beside the ${other}-bit driver \\(in the win${other} package, or in build/win${other}/bin of a build\\)\n$"
   "--bogus|2|^${tool}: unknown option --bogus \\(${tool} --help shows the usage\\)\n$"
   "a.dll,b.dll|2|^${tool}: one driver at a time, not both a.dll and b.dll [^\n]*\n$"
-  "--help|0|^usage: ${tool} .*Exit codes: 0 ")
+  "--help|0|^usage: ${tool} .*Exit codes: 0 "
+  "${NEEDS_HELPER}|2|^${tool}: cannot load Z:[^\n]*needs_helper.dll: a DLL it needs was not found: missing_helper.dll\n$")
 if(tool STREQUAL "joymon")
   list(APPEND cases
     "${NOT_DRIVER}|2|^joymon: Z:[^\n]*: not a driver of this interface: 111 of the 111 exports missing \\(first: stdtitre\\)\n$"

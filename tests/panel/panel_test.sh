@@ -7,14 +7,18 @@
 #                              lamps where they put them, their values in
 #                              the window's texts; a relay switched by a
 #                              click and by Tab and Space, the analog output
-#                              stepped by its spin; a DLL that is not a
+#                              stepped by its spin, texts the driver reads
+#                              as 0 refused as no number; a DLL that is not a
 #                              driver refused while the driver stays; the
 #                              window closed and the process gone within a
-#                              second. With SHOT set, the window's picture
-#                              is saved there as PNG.
-#   panel_test.sh no_joystick  no joystick answers: the notice and its
-#                              button, which switches to the simulated
-#                              driver.
+#                              second. The driver is opened from a neutral
+#                              folder, C:\joydrv. With SHOT set, the
+#                              window's picture is saved there as PNG.
+#   panel_test.sh no_joystick  the driver's joystick 0 does not answer but
+#                              1 and 4 do: "no reading" and no crosshair;
+#                              the Joystick menu makes and opens the -1 copy,
+#                              which reads joystick 1; the Driver menu's
+#                              simulated driver.
 #   panel_test.sh dropped      files dropped on the window from X, as a
 #                              file manager drops them: a DLL that is not
 #                              a driver refused while the driver stays,
@@ -113,9 +117,11 @@ place() { sed -n "s/^place $1: //p" "$WORK/dump.txt"; }
 # Prints the centre of a place as "x y".
 centre() { place "$1" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'; }
 
+# Starts the panel on a driver: a Windows path, by default the build's driver.
 start_panel() {
+  driver_path="${1:-$(windows_path "$DRIVER")}"
   (cd "$WORK" && WINEDEBUG=err+all,fixme-all exec "$WINE" joypanel.exe --dump "$(windows_path "$WORK/dump.txt")" \
-    "$(windows_path "$DRIVER")") >"$WORK/panel.log" 2>&1 &
+    "$driver_path") >"$WORK/panel.log" 2>&1 &
   panel_pid=$!
   wait_for '^driver: '
 }
@@ -203,16 +209,20 @@ readings)
   # eighth; the hat at 90 degrees; buttons 1 and 3 pressed.
   FAKEJOY_READINGS="16384 49152 32768 65535 0 8192 9000 10"
   export FAKEJOY_READINGS
-  start_panel
+  # A folder that names no one's machine, for the picture.
+  mkdir -p "$WINEPREFIX/drive_c/joydrv"
+  cp "$DRIVER" "$WINEPREFIX/drive_c/joydrv/"
+  start_panel "C:\\joydrv\\$(basename "$DRIVER")"
   wait_for 'joystick X   ea 64   ead 64$' 'joystick Y   ea 192   ead 192$' \
     'joystick Z   ea 128   ead 128$' 'joystick R   ea 255   ead 255\.99609375$' \
     'joystick U   ea 0   ead 0$' 'joystick V   ea 32   ead 32$' \
-    'joystick POV   ea 35   ead 35\.15625   \(90 degrees\)$' \
+    'joystick POV   ea 35   ead 35\.15625   \(right 90\.00 deg\)$' \
     '^button: bouton 0: dark$' '^button: bouton 1: lit$' '^button: bouton 3: lit$' \
-    '^relay: relais A: off$' '^notice: Joystick 0 answers\.$' "^driver: .*$(basename "$DRIVER")\$" '^title: .+'
+    '^relay: relais A: off$' '^notice: Joystick 0 answers\.$' '^reads: joystick 0$' \
+    "^driver: C:\\\\joydrv\\\\$(basename "$DRIVER")\$" '^title: .+'
   xdotool search --sync --name '^joypanel' >/dev/null
   wait_for "^dpi: ${PANEL_DPI:-96}\$"
-  wait_for '^status: refreshed (2[5-9]|3[0-5]) times a second'
+  wait_for '^status: refreshed (2[5-9]|3[0-5]) times a second   keys: Tab, Space, .*Alt\+F4$'
   shoot
 
   # The crosshair: its vertical line at a quarter of the square, its
@@ -258,7 +268,22 @@ readings)
   xdotool mousemove "$1" "$2" click 1
   wait_for '^relay: relais A: on \(pressed\)$' '^relay: relais B: off$'
   xdotool key Tab space
-  wait_for '^relay: relais B: on \(pressed\)$' '^relay: relais A: on \(pressed\)$'
+  wait_for '^relay: relais B: on \(pressed\)$' '^relay: relais A: on \(pressed\)$' '^focused relay: 1$'
+  # The focus ring shows above the "on" relay B, in the gap outside it,
+  # and above no other.
+  sleep 0.2
+  shoot
+  dpi="$(sed -n 's/^dpi: //p' "$WORK/dump.txt")"
+  out=$(( (3 * dpi + 48) / 96 ))
+  for ch in 0 1 2 3; do
+    set -- $(place "relay $ch")
+    ring="$(hits "1x1+$(($1 + $3 / 2))+$(($2 - out))" "16 16 16")"
+    if [ "$ch" = 1 ]; then
+      [ -n "$ring" ] || fail "no focus ring above relay B, which has the focus"
+    else
+      [ -z "$ring" ] || fail "a focus ring above relay $ch, which has not the focus"
+    fi
+  done
   set -- $(place spin)
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 4)) click 1
   wait_for '^output: SA fictive \(sad\): 1; rsad 1   rsa 0$'
@@ -276,6 +301,24 @@ readings)
     shoot
     save_window
   fi
+
+  # Texts the driver would read as 0 are no numbers: the panel says so,
+  # writes nothing and leaves the text to be corrected; [ and ] step sa.
+  for row in '3,5|the driver reads it as 0; write its decimal point as a point: 3\.5' \
+      'abc|the driver reads a text without digits as 0' \
+      '3.5 |the driver reads it as 0, since blanks may only come before the number'; do
+    typed="${row%%|*}" why="${row#*|}"
+    xdotool key Home shift+End
+    xdotool type --delay 20 -- "$typed"
+    xdotool key Return
+    wait_for "^message: \"$(printf '%s' "$typed" | sed 's/\./\\./g')\" is not a number: $why\$" \
+      '^output: SA fictive \(sad\): [^;]*; rsad -0\.5   rsa 0$'
+  done
+  xdotool key Home shift+End
+  xdotool type --delay 20 -- '0'
+  xdotool key Return bracketright bracketright bracketleft bracketright
+  wait_for '^message: $' '^output: SA fictive \(sad\): 0; rsad 0   rsa 2$'
+  echo "panel_test $mode: texts the driver reads as 0 refused in words; sa stepped"
 
   # A DLL that is not a driver, chosen in the Open dialog, is refused in
   # words; the driver in use stays and keeps answering.
@@ -299,15 +342,44 @@ readings)
   close_panel
   ;;
 no_joystick)
-  FAKEJOY_READINGS=fail
-  export FAKEJOY_READINGS
-  start_panel
-  wait_for '^notice: No joystick answers' '^simulated button: shown$'
+  # Joysticks 1 and 4 answer, 0 does not; the drivers in a folder of their own.
+  FAKEJOY_IDS="1 4" FAKEJOY_READINGS="16384 49152 32768 65535 0 8192 9000 10"
+  export FAKEJOY_IDS FAKEJOY_READINGS
+  name="$(basename "$DRIVER" .dll)"
+  mkdir -p "$WORK/drivers"
+  cp "$DRIVER" "$(dirname "$DRIVER")/$SIMULATED" "$WORK/drivers/"
+  start_panel "$(windows_path "$WORK/drivers/$name.dll")"
+  wait_for '^notice: Joystick 0 does not answer winmm: no reading\. Joysticks 1 and 4 answer \(Joystick menu\)\.$' \
+    '^simulated button: shown$' \
+    '^reads: joystick 0$' 'joystick POV   ea 0   ead 0   \(no reading\)$'
   xdotool search --sync --name '^joypanel' >/dev/null
-  set -- $(centre "simulated button")
-  xdotool mousemove "$1" "$2" click 1
+  # No crosshair in a corner: no red in the X/Y square.
+  sleep 0.2
+  shoot
+  set -- $(place plot)
+  [ -z "$(hits "${3}x1+${1}+$(($2 + 3))" "$CROSSHAIR")$(hits "1x${4}+$(($1 + 3))+${2}" "$CROSSHAIR")" ] ||
+    fail "a crosshair is drawn though there is no reading"
+  echo "panel_test $mode: no reading said and drawn"
+
+  # The Joystick menu offers 1 and 4; its item for 1 makes the copy and opens it.
+  wid="$(xdotool search --name '^joypanel' | head -n 1)"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool key alt+j
+  wait_for "^joystick menu: Joystick &1 \(stand-in pad B\): make $name-1\.dll beside the driver and open it\$" \
+    "^joystick menu: Joystick &4 \(stand-in pad E\): make $name-4\.dll"
+  xdotool key 1
+  wait_for "^driver: .*\\\\drivers\\\\$name-1\.dll\$" '^reads: joystick 1$' '^notice: Joystick 1 answers\.$' \
+    'joystick POV   ea 35   ead 35\.15625   \(right 90\.00 deg\)$' '^simulated button: hidden$'
+  [ -f "$WORK/drivers/$name-1.dll" ] || fail "the Joystick menu opened $name-1.dll without making it"
+  xdotool key alt+j
+  wait_for "^joystick menu: Joystick &1 \(stand-in pad B\): open $name-1\.dll \(read now\)\$"
+  xdotool key Escape Escape
+  echo "panel_test $mode: the Joystick menu made and opened $name-1.dll, which reads joystick 1"
+
+  # The Driver menu opens the simulated driver beside the driver in use.
+  xdotool key alt+d s
   wait_for "^driver: .*$SIMULATED\$" '^notice: Simulated joystick' '^simulated button: hidden$'
-  echo "panel_test $mode: notice shown, switched to $SIMULATED with one click"
+  echo "panel_test $mode: switched to $SIMULATED from the Driver menu"
   close_panel
   ;;
 dropped)

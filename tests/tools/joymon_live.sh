@@ -79,19 +79,19 @@ has 'joystick POV +[0-9]+ +[0-9.]+ (centred|(up|down|left|right|up-right|down-ri
   "the hat shows a direction"
 has '^relays' "the relays at 100x40"
 has '^keys: ' "the key help at 100x40"
-lacks 'not shown' "nothing is left out at 100x40"
+lacks 'no room' "nothing is left out at 100x40"
 t send-keys -t live 1 + +
 wait_for '1  relais B +on' "key 1 switches relay B on"
 wait_for 'SA fictive +0 +2\.0+ ' "two + step the analog output to 2"
 t resize-window -t live -x 60 -y 20
-wait_for '^not shown: button names' "the compact table at 60x20 says what it leaves out"
+wait_for '^no room for button names' "the compact table at 60x20 says what it leaves out"
 has '^buttons ' "the buttons at 60x20"
 has '^relays  0 relais A off  1 relais B on' "the relays at 60x20"
 has 'relais D' "every relay at 60x20"
 has '^keys: ' "the key help at 60x20"
 [ "$(line_of '^joymon - ')" = 1 ] || fail "the compact table starts at the top, unwrapped"
 t resize-window -t live -x 100 -y 40
-wait_gone 'not shown' "the compact table goes at 100x40"
+wait_gone 'no room' "the compact table goes at 100x40"
 wait_for '^analog inputs +ea +ead' "the full table again at 100x40"
 [ "$(line_of '^joymon - ')" = 1 ] || fail "the full table starts at the top"
 t send-keys -t live q
@@ -100,15 +100,32 @@ check_exit 0 '^keys: '
 # 2. A lone Esc quits the compact table at 60x20.
 t resize-window -t live -x 60 -y 20
 start "$simulated"
-wait_for '^not shown: ' "the compact table at 60x20"
+wait_for '^no room for ' "the compact table at 60x20"
 t send-keys -t live Escape
-check_exit 0 '^not shown: '
+check_exit 0 '^(no room for|shows everything)'
 
-# 3. No joystick: every reading is 0, and joymon says so; Ctrl+C.
+# 3. No joystick: no reading, and joymon says so; at 80x24 the whole
+# table shows, the key help on one line; Ctrl+C.
 t resize-window -t live -x 100 -y 40
 start "$driver"
-wait_for '^every reading is 0: ' "the screen says that every reading is 0"
-has "joymon $simulated" "the screen suggests the simulated joystick"
+wait_for '^no reading: joystick 0 does not answer winmm' "the screen says that there is no reading"
+has "joymon $simulated simulates one" "the screen suggests the simulated joystick"
+has 'joystick POV +0 +0\.0+ +no reading' "the hat shows no reading, not a direction"
+has "$driver reads joystick 0" "the screen says which joystick the driver reads"
+t resize-window -t live -x 80 -y 24
+# The frame for the new size: the title on the first line, the relays' heading.
+i=0
+until [ "$(line_of '^joymon - ')" = 1 ] && screen | grep -Eq '^relays +rsb'; do
+  i=$((i + 1))
+  [ $i -lt 900 ] || fail "the full table at 80x24"
+  sleep 0.1
+done
+lacks 'no room' "nothing is left out at 80x24"
+has '^keys: .*quit$' "the key help on one line at 80x24"
+has '9 bouton 9' "every button at 80x24"
+[ "$(line_of '^joymon - ')" = 1 ] || fail "the title on the first line at 80x24"
+[ "$(line_of ' reads joystick 0')" -lt "$(line_of '^pilote')" ] || fail "the path comes before the detail"
+[ "$(line_of '^pilote')" -lt "$(line_of '^no reading: ')" ] || fail "the detail comes before the notes"
 t send-keys -t live C-c
 check_exit 130 '^keys: '
 

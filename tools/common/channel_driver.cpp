@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "joysticks.h"
 #include "tool_support.h"
 
 namespace tools {
@@ -36,6 +37,7 @@ bool open_channel_driver(const std::string& path, const char* tool, ChannelDrive
   bind(&d->read_output_int, "crsa");
   bind(&d->set_relay, "stdsb");
   bind(&d->set_output, "stdsad");
+  bind(&d->set_output_int, "stdsa");
   // A driver of this interface exports every name, not only these.
   const std::string gap = interface_gap(m, first_missing);
   if (!gap.empty()) {
@@ -67,25 +69,28 @@ Snapshot take_snapshot(const ChannelDriver& d) {
   return s;
 }
 
+std::string hat_direction(double ead) {
+  static const char* const kDirections[] = {"up",   "up-right",  "right", "down-right",
+                                            "down", "down-left", "left",  "up-left"};
+  // The hat reports hundredths of a degree clockwise from forward; anything
+  // from a full turn on (65535 on winmm) means centred.
+  const double hundredths = ead * 256.0;
+  if (!(hundredths >= 0.0 && hundredths < 36000.0)) return "centred";
+  const double degrees = hundredths / 100.0;
+  const int sector = static_cast<int>((degrees + 22.5) / 45.0) % 8;
+  return format("%s %.2f deg", kDirections[sector], degrees);
+}
+
 bool is_simulated(const char* title) {
   for (const char* p = text_or_empty(title); *p != '\0'; ++p)
     if (_strnicmp(p, "simul", 5) == 0) return true;
   return false;
 }
 
-WinmmAnswer ask_winmm() {
-  using GetPosEx = MMRESULT(WINAPI*)(UINT, JOYINFOEX*);
-  // Loaded once and kept: a driver loaded afterwards binds to this same
-  // winmm, so what it says is what the driver reads.
-  static const GetPosEx get = [] {
-    const HMODULE winmm = LoadLibraryA("winmm.dll");
-    return winmm ? export_function<GetPosEx>(winmm, "joyGetPosEx") : nullptr;
-  }();
-  if (get == nullptr) return {false, 0};
-  JOYINFOEX info = {};
-  info.dwSize = sizeof info;
-  info.dwFlags = JOY_RETURNALL;
-  return {true, get(JOYSTICKID1, &info)};
+WinmmAnswer ask_winmm(uint32_t id) {
+  bool available = false;
+  const MMRESULT code = ask_joystick(id, &available);
+  return {available, code};
 }
 
 }  // namespace tools

@@ -1,7 +1,7 @@
 // A driver of this interface as the user tools call it: the exports of the
 // channels and texts in the stdcall family (and crsa, since that family has
 // no integer read-back), one reading of every channel, and what the
-// system's winmm says of joystick 0, which the driver itself cannot tell.
+// system's winmm says of a joystick, which the driver itself cannot tell.
 #pragma once
 
 #include <windows.h>
@@ -51,7 +51,7 @@ struct ChannelDriver {
   StdInt read_int, read_button, read_relay;
   StdDbl read_double, read_output;
   CInt read_output_int;
-  StdIntInt set_relay;
+  StdIntInt set_relay, set_output_int;
   StdIntDbl set_output;
 };
 
@@ -79,6 +79,11 @@ void close_channel_driver(ChannelDriver* d);
 // Reads every channel once.
 Snapshot take_snapshot(const ChannelDriver& d);
 
+// Describes a reading of the hat (its ead, the field / 256) as a direction
+// and its angle with the unit, "up-right 45.00 deg", or "centred"; every
+// tool names the hat this way.
+std::string hat_direction(double ead);
+
 // Tells whether a driver's title says that its joystick is simulated.
 bool is_simulated(const char* title);
 
@@ -86,7 +91,7 @@ bool is_simulated(const char* title);
 // driver of another make may answer a name query with a null address.
 inline const char* text_or_empty(const char* text) { return text != nullptr ? text : ""; }
 
-// What winmm answers for joystick 0: JOYERR_NOERROR when it answers,
+// What winmm answers for a joystick: JOYERR_NOERROR when it answers,
 // another code when not; `available` is false on a system without the
 // joystick functions.
 struct WinmmAnswer {
@@ -94,7 +99,8 @@ struct WinmmAnswer {
   MMRESULT code;
 };
 
-// Asks the system's winmm itself whether joystick 0 answers.
-WinmmAnswer ask_winmm();
+// Asks the system's winmm itself whether the joystick of that identifier
+// answers.
+WinmmAnswer ask_winmm(uint32_t id);
 
 }  // namespace tools

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "exports/export_info.h"
@@ -53,6 +55,70 @@ long pe_machine(const std::string& path) {
   return pe ? header.Machine : 0;
 }
 
+// Returns the name of the first DLL that a PE file imports and that is
+// found neither beside it nor where the system looks for DLLs, or "" when
+// the file cannot be read as a DLL or every import is found.
+std::string missing_import(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "";
+  std::vector<unsigned char> file;
+  unsigned char chunk[65536];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0 && file.size() < (64u << 20);)
+    file.insert(file.end(), chunk, chunk + got);
+  std::fclose(f);
+  // Step 1: the headers, and the import directory's place.
+  const auto at = [&file](size_t offset, size_t size) -> const void* {
+    return offset <= file.size() && size <= file.size() - offset ? &file[offset] : nullptr;
+  };
+  const auto* dos = static_cast<const IMAGE_DOS_HEADER*>(at(0, sizeof(IMAGE_DOS_HEADER)));
+  if (dos == nullptr || dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew < 0) return "";
+  const size_t nt = static_cast<size_t>(dos->e_lfanew);
+  const auto* header = static_cast<const IMAGE_FILE_HEADER*>(at(nt + 4, sizeof(IMAGE_FILE_HEADER)));
+  const auto* magic = static_cast<const WORD*>(at(nt + 4 + sizeof(IMAGE_FILE_HEADER), 2));
+  if (header == nullptr || magic == nullptr) return "";
+  const size_t optional = nt + 4 + sizeof(IMAGE_FILE_HEADER);
+  const IMAGE_DATA_DIRECTORY* imports = nullptr;
+  if (*magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC && header->SizeOfOptionalHeader >= sizeof(IMAGE_OPTIONAL_HEADER32))
+    imports = &static_cast<const IMAGE_OPTIONAL_HEADER32*>(at(optional, sizeof(IMAGE_OPTIONAL_HEADER32)))
+                   ->DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  else if (*magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC && header->SizeOfOptionalHeader >= sizeof(IMAGE_OPTIONAL_HEADER64))
+    imports = &static_cast<const IMAGE_OPTIONAL_HEADER64*>(at(optional, sizeof(IMAGE_OPTIONAL_HEADER64)))
+                   ->DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (imports == nullptr || imports->VirtualAddress == 0) return "";
+  // Step 2: addresses in the image to places in the file, by the sections.
+  const size_t sections = optional + header->SizeOfOptionalHeader;
+  const auto offset_of = [&](DWORD rva) -> size_t {
+    for (WORD i = 0; i < header->NumberOfSections; ++i) {
+      const auto* s = static_cast<const IMAGE_SECTION_HEADER*>(
+          at(sections + i * sizeof(IMAGE_SECTION_HEADER), sizeof(IMAGE_SECTION_HEADER)));
+      if (s == nullptr) return SIZE_MAX;
+      const DWORD size = s->Misc.VirtualSize ? s->Misc.VirtualSize : s->SizeOfRawData;
+      if (rva >= s->VirtualAddress && rva - s->VirtualAddress < size)
+        return s->PointerToRawData + (rva - s->VirtualAddress);
+    }
+    return SIZE_MAX;
+  };
+  // Step 3: each imported DLL's name, looked for beside the file first.
+  const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
+  size_t entry = offset_of(imports->VirtualAddress);
+  for (int n = 0; n < 1024; ++n, entry += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+    const auto* d = static_cast<const IMAGE_IMPORT_DESCRIPTOR*>(at(entry, sizeof(IMAGE_IMPORT_DESCRIPTOR)));
+    if (d == nullptr || d->Name == 0) return "";
+    const size_t name_at = offset_of(d->Name);
+    if (at(name_at, 1) == nullptr) return "";
+    const char* start = reinterpret_cast<const char*>(&file[name_at]);
+    const std::string name(start, strnlen(start, file.size() - name_at));
+    if (GetFileAttributesA((folder + name).c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    const HMODULE found = LoadLibraryExA(name.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (found != nullptr) {
+      FreeLibrary(found);
+      continue;
+    }
+    return name;
+  }
+  return "";
+}
+
 // Returns the system's text for an error code, without its full stop.
 std::string system_text(DWORD error) {
   char* text = nullptr;
@@ -81,15 +147,21 @@ std::string why_not_loaded(const std::string& path, DWORD error, const char* too
   const long machine = pe_machine(path);
   if (machine == 0) return "it is not a Windows DLL";
   if (machine == kOtherMachine)
-    return format("a %d-bit DLL cannot be loaded by this %d-bit program: use the %d-bit %s.exe",
-                  kOtherBits, kOurBits, kOtherBits, tool);
+    return format("a %d-bit DLL cannot be loaded by this %d-bit program: use the %d-bit %s.exe, "
+                  "which lies beside the %d-bit driver (in the win%d package, or in "
+                  "build/win%d/bin of a build)",
+                  kOtherBits, kOurBits, kOtherBits, tool, kOtherBits, kOtherBits, kOtherBits);
   if (machine > 0 && machine != kOurMachine)
     return format("it is a DLL for another kind of processor (machine 0x%04lX), not for this "
                   "%d-bit program", static_cast<unsigned long>(machine), kOurBits);
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_MOD_NOT_FOUND: return "a DLL it needs was not found";
+    case ERROR_MOD_NOT_FOUND: {
+      const std::string missing = missing_import(path);
+      return missing.empty() ? "a DLL it needs was not found"
+                             : "a DLL it needs was not found: " + missing;
+    }
     case ERROR_PROC_NOT_FOUND: return "a DLL it needs lacks a function it imports";
     case ERROR_DLL_INIT_FAILED: return "its initialisation failed";
     case ERROR_ACCESS_DENIED: return "access to the file was denied";

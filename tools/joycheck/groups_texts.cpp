@@ -26,8 +26,6 @@ constexpr TextNumber kValueTexts[] = {
     {"3.5", 3.5}, {"3,5", 0}, {"-0", -0.0}, {"1.5E+3", 1500}, {".5", 0.5},
     {"5.", 5},    {"1.25", 1.25}, {"1", 1}, {"-777", -777}};
 
-const char* shown(const char* text) { return text ? text : "(null)"; }
-
 // The number text of a core operation's result.
 Value as_number_text(const Value& v) { return text_value(number_text(double_of(as_real(v)))); }
 
@@ -41,14 +39,14 @@ void check_text_form(Group& g, const ExportInfo& e) {
     if (e.result == Result::Name) {
       const Value got = invoke(g, e, a);
       const Value want = invoke(g, e.core_op, c);
-      check(g, got == want, format("%s(\"%s\"): got ", e.name, shown(ch.text)) + describe(got) +
+      check(g, got == want, format("%s(%s): got ", e.name, quoted(ch.text).c_str()) + describe(got) +
                                 ", expected " + describe(want) + " as " + op_name(e.core_op) +
                                 " gives");
       continue;
     }
     if (e.args == Args::Txt) {
       settled_compare(
-          g, format("%s(\"%s\")", e.name, shown(ch.text)), [&] { return invoke(g, e.core_op, c); },
+          g, format("%s(%s)", e.name, quoted(ch.text).c_str()), [&] { return invoke(g, e.core_op, c); },
           [&] { return text_of(invoke(g, e, a)); }, as_number_text);
       continue;
     }
@@ -57,7 +55,7 @@ void check_text_form(Group& g, const ExportInfo& e) {
       c.value_bits = probe::double_bits(v.number);
       c.value = channel_of(v.number);
       compare_write(
-          g, format("%s(\"%s\", \"%s\")", e.name, shown(ch.text), v.text),
+          g, format("%s(%s, %s)", e.name, quoted(ch.text).c_str(), quoted(v.text).c_str()),
           [&] { return invoke(g, e.core_op, c); }, [&] { return text_of(invoke(g, e, a)); },
           as_number_text);
     }

@@ -62,7 +62,9 @@ constexpr size_t kShownFailures = 8;
 // Prints a group's line and its first failures; returns whether it passed.
 bool report(const Group& g) {
   const bool passed = g.failures.empty() && g.checks > 0;
-  std::string note = tools::format("%d checks", g.checks);
+  std::string note = passed ? tools::format("%d checks", g.checks)
+                            : tools::format("%u of %d checks failed",
+                                            static_cast<unsigned>(g.failures.size()), g.checks);
   if (g.skipped) note += tools::format(", %d calls left out: not exported", g.skipped);
   std::printf("%-22s %-7s  %s\n", g.name, passed ? "ok" : "FAIL", note.c_str());
   if (g.checks == 0) std::printf("    nothing could be checked\n");

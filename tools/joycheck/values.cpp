@@ -44,9 +44,29 @@ std::string describe(const Value& v) {
       if (v.real_bits == kNoReal) return "(no real result)";
       return format("%.17g [%016llX]", double_of(v),
                     static_cast<unsigned long long>(v.real_bits));
-    case Value::Text: return "\"" + v.text + "\"";
+    case Value::Text: return quoted(v.text.c_str());
   }
   return "";
+}
+
+std::string quoted(const char* text) {
+  if (text == nullptr) return "NULL";
+  std::string out = "\"";
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    switch (*p) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (*p < 0x20 || *p == 0x7F)
+          out += format("\\x%02X", *p);
+        else
+          out += static_cast<char>(*p);
+    }
+  }
+  return out + "\"";
 }
 
 Value int_value(int32_t i) {

@@ -37,6 +37,12 @@ bool operator!=(const Value& a, const Value& b);
 // Describes a result for a failure message, reals with their bits.
 std::string describe(const Value& v);
 
+// Returns a text argument or result as C would write it: NULL for a null
+// pointer, else in quotes with tabs, line ends, quotes, backslashes and
+// other control characters escaped, so that a report line stays one line
+// and shows what was passed.
+std::string quoted(const char* text);
+
 // Builds the results the checks expect: an integer, a real from the bits
 // of a double, from a double or from a single, a text.
 Value int_value(int32_t i);

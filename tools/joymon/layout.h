@@ -24,6 +24,8 @@ static_assert(kRelayCount % 2 == 0, "the full table shows the relays in two colu
 // joystick that does not answer).
 struct View {
   std::string title, path, detail;  // path: the module loaded
+  std::string reads;                // which joystick it reads, in words
+  bool no_reading;                  // its joystick does not answer winmm
   std::vector<std::string> notes;
   std::string analog_names[kAnalogCount], button_names[kButtonCount], output_name,
       relay_names[kRelayCount];
@@ -51,9 +53,11 @@ struct Size {
 };
 
 // Lays a view out for a console of width x height characters: the full
-// table when it fits, else a compact one, whose last line says what it
-// leaves out. Every line fits the width, and the lines leave the last row
-// free, so the cursor can stand below them.
+// table when it fits, else a compact one that drops whole sections in a
+// fixed order (detail, path, keys, notes, output, axes, buttons) and ends
+// with a line naming what it leaves out. The header keeps one order in
+// every layout: title, path, detail, notes. Every line fits the width, and
+// the lines leave the last row free, so the cursor can stand below them.
 std::vector<ScreenLine> layout(const View& v, size_t width, size_t height);
 
 // Returns the console size from which layout shows the full table.
@@ -62,8 +66,6 @@ Size full_size(const View& v);
 // Returns the help line of the keys, as the full table shows it.
 std::string keys_help();
 
-// Describes a reading of the hat (field / 256) as a direction and its
-// angle in degrees, or "centred".
-std::string hat_direction(double ead);
+using tools::hat_direction;
 
 }  // namespace joymon

@@ -1,8 +1,10 @@
 // joymon: a console monitor of a driver of this interface. It shows the
-// driver's title and detail and a table of every channel, with its name and
-// reading, refreshed about 20 times a second; keys toggle the relays and
-// step the analog output. Only the driver's exports are used, looked up by
-// name, so it works with any driver of the interface.
+// driver's title and detail, the winmm joystick it reads, and a table of
+// every channel, with its name and reading, refreshed about 20 times a
+// second; keys toggle the relays and step the analog output. Only the
+// driver's exports are used, looked up by name, so it works with any driver
+// of the interface. It also lists the machine's winmm joysticks and the
+// copy of the driver that reads each.
 //
 //   joymon [DRIVER.dll]            live table in the console (DRIVER.dll
 //                                  is a path, or a name in the current
@@ -11,6 +13,8 @@
 //                                  64-bit joymon)
 //   joymon --once [DRIVER.dll]     one snapshot, then exit
 //   joymon --count N [DRIVER.dll]  stop after N refreshes
+//   joymon --list [DRIVER.dll]     the winmm joysticks 0 to 15 and the
+//                                  copies of the driver that read them
 //   joymon --probe-joystick        exit 0 when joystick 0 answers
 //   joymon --help                  usage, keys and exit codes
 //
@@ -28,6 +32,8 @@
 
 #include "channel_driver.h"
 #include "console.h"
+#include "joystick_notes.h"
+#include "joysticks.h"
 #include "layout.h"
 #include "tool_support.h"
 
@@ -35,7 +41,7 @@ namespace {
 
 using tools::format;
 using tools::ask_winmm;
-using tools::is_simulated;
+using tools::winmm_words;
 using tools::kAnalogCount;
 using tools::kButtonCount;
 using tools::kRelayCount;
@@ -43,72 +49,16 @@ using tools::Snapshot;
 using tools::take_snapshot;
 using tools::WinmmAnswer;
 using Driver = tools::ChannelDriver;
+using joymon::ask_machine;
+using joymon::joystick_of;
+using joymon::Machine;
+using joymon::no_reading;
+using joymon::notes_for;
+using joymon::print_list;
+using joymon::WinmmCache;
 constexpr DWORD kRefreshMs = 50;
 constexpr double kOutputStep = 1.0;
 
-const char kSimulatedNote[] =
-    "simulated joystick: no hardware, the readings are computed from the clock";
-using tools::kSimulatedDriver;
-
-// Asks winmm at most once a second, for the live table: the answer
-// changes only when a joystick is plugged in or out.
-struct WinmmCache {
-  bool asked = false;
-  DWORD at = 0;
-  WinmmAnswer answer = {false, 0};
-
-  WinmmAnswer ask() {
-    const DWORD now = GetTickCount();
-    if (!asked || now - at >= 1000) {
-      answer = ask_winmm();
-      at = now;
-      asked = true;
-    }
-    return answer;
-  }
-};
-
-// Says in words why winmm's joystick 0 does not answer, for the codes a
-// user meets.
-const char* winmm_words(MMRESULT code) {
-  switch (code) {
-    case JOYERR_PARMS: return "no such joystick";
-    case JOYERR_UNPLUGGED: return "unplugged";
-    case MMSYSERR_NODRIVER: return "no joystick driver";
-    default: return "not answering";
-  }
-}
-
-// Tells whether every input reads 0, as the driver reads them when no
-// joystick answers; a joystick at rest reads its axes near the middle and
-// its hat centred.
-bool all_inputs_zero(const Snapshot& s) {
-  for (int32_t ch = 0; ch < kAnalogCount; ++ch)
-    if (s.ea[ch] != 0 || s.ead[ch] != 0.0) return false;
-  for (int32_t ch = 0; ch < kButtonCount; ++ch)
-    if (s.eb[ch] != 0) return false;
-  return true;
-}
-
-// Returns the notes that explain a snapshot: a simulated joystick, or
-// every input at 0 with what winmm says of joystick 0 (asked through
-// `ask`, which may answer from a recent question).
-template <typename Ask>
-std::vector<std::string> notes_for(const Driver& d, const Snapshot& s, Ask ask) {
-  std::vector<std::string> notes;
-  if (is_simulated(d.title())) {
-    notes.push_back(kSimulatedNote);
-  } else if (all_inputs_zero(s)) {
-    const WinmmAnswer w = ask();
-    if (w.available && w.code != JOYERR_NOERROR)
-      notes.push_back(format("every reading is 0: joystick 0 does not answer winmm (%s, code %u)",
-                             winmm_words(w.code), w.code));
-    else
-      notes.push_back("every reading is 0: no joystick may be answering");
-    notes.push_back(format("for readings that move without a joystick: joymon %s", kSimulatedDriver));
-  }
-  return notes;
-}
 
 // Applies one key; returns false when the key asks to quit.
 bool apply_key(const Driver& d, int key) {
@@ -119,19 +69,27 @@ bool apply_key(const Driver& d, int key) {
     d.set_output(0, d.read_output(0) + kOutputStep);
   } else if (key == '-' || key == '_') {
     d.set_output(0, d.read_output(0) - kOutputStep);
+  } else if (key == ']' || key == '[') {
+    d.set_output_int(0, d.read_output_int(0) + (key == ']' ? 1 : -1));
   } else if (key == 'q' || key == 'Q' || key == 27 || key == 3) {
     return false;
   }
   return true;
 }
 
-// Prints the full table once, for --once.
-void print_snapshot(const Driver& d, const Snapshot& s) {
-  std::printf("%s\n%s\n", d.title(), d.detail());
-  for (const std::string& note : notes_for(d, s, ask_winmm)) std::printf("%s\n", note.c_str());
+// Prints the full table once, for --once; returns whether its joystick
+// gave no reading.
+bool print_snapshot(const Driver& d, const Snapshot& s) {
+  std::string reads;
+  const uint32_t id = joystick_of(d, &reads);
+  const Machine m = ask_machine(id);
+  std::printf("reads %s\n%s\n%s\n", reads.c_str(), d.title(), d.detail());
+  for (const std::string& note : notes_for(d, s, id, m)) std::printf("%s\n", note.c_str());
+  const bool none = no_reading(d, m);
   std::printf("\nanalog inputs\n");
   for (int32_t ch = 0; ch < kAnalogCount; ++ch)
-    std::printf("  %d  %-14s %8d %18.8f\n", ch, d.analog_name(ch), s.ea[ch], s.ead[ch]);
+    std::printf("  %d  %-14s %8d %18.8f  %s\n", ch, d.analog_name(ch), s.ea[ch], s.ead[ch],
+                none ? "no reading" : ch == tools::kHatChannel ? tools::hat_direction(s.ead[ch]).c_str() : "");
   std::printf("buttons\n");
   for (int32_t ch = 0; ch < kButtonCount; ++ch)
     std::printf("  %d  %-14s %s\n", ch, d.button_name(ch), s.eb[ch] ? "pressed" : "released");
@@ -139,6 +97,7 @@ void print_snapshot(const Driver& d, const Snapshot& s) {
   std::printf("relays\n");
   for (int32_t ch = 0; ch < kRelayCount; ++ch)
     std::printf("  %d  %-14s %s\n", ch, d.relay_name(ch), s.rsb[ch] ? "on" : "off");
+  return none;
 }
 
 // Prints one snapshot as one line of name=value fields, for the line mode.
@@ -158,14 +117,17 @@ void print_line(const Driver& d, const Snapshot& s) {
 // --- the live console table ------------------------------------------------
 
 // Builds what one refresh of the live table shows.
-joymon::View make_view(const Driver& d, const Snapshot& s, const std::vector<std::string>& notes) {
+joymon::View make_view(const Driver& d, const Snapshot& s, WinmmCache* winmm) {
   joymon::View v;
+  const uint32_t id = joystick_of(d, &v.reads);
+  const Machine m = winmm->ask(id);
+  v.no_reading = no_reading(d, m);
+  v.notes = notes_for(d, s, id, m);
   // A driver of another make may give a null text: it shows as empty.
   using tools::text_or_empty;
   v.title = text_or_empty(d.title());
   v.path = d.path;
   v.detail = text_or_empty(d.detail());
-  v.notes = notes;
   for (int32_t ch = 0; ch < kAnalogCount; ++ch) v.analog_names[ch] = text_or_empty(d.analog_name(ch));
   for (int32_t ch = 0; ch < kButtonCount; ++ch) v.button_names[ch] = text_or_empty(d.button_name(ch));
   v.output_name = text_or_empty(d.output_name(0));
@@ -178,9 +140,7 @@ joymon::View make_view(const Driver& d, const Snapshot& s, const std::vector<std
 void draw_live(joymon::LiveConsole* c, const Driver& d, WinmmCache* winmm) {
   const Snapshot s = take_snapshot(d);
   const joymon::Size size = joymon::live_size(c);
-  const auto ask = [winmm] { return winmm->ask(); };
-  joymon::draw_frame(c, joymon::layout(make_view(d, s, notes_for(d, s, ask)), size.width,
-                                       size.height), size);
+  joymon::draw_frame(c, joymon::layout(make_view(d, s, winmm), size.width, size.height), size);
 }
 
 // Runs the live table until q or Esc (exit code 0) or Ctrl+C (130), or for
@@ -227,11 +187,11 @@ bool poll_console_keys(const Driver& d, HANDLE in) {
 // Waits for the next refresh. On a console it waits on the input handle
 // instead of sleeping: a key ends the wait early, and Wine's console only
 // takes keys from its terminal while someone waits on that handle.
-void pause_for_keys(HANDLE in, bool console_input) {
+void pause_for_keys(HANDLE in, bool console_input, DWORD ms) {
   if (console_input)
-    WaitForSingleObject(in, kRefreshMs);
+    WaitForSingleObject(in, ms);
   else
-    Sleep(kRefreshMs);
+    Sleep(ms);
 }
 
 // Tells whether a handle is a console input, in which case its mode is
@@ -283,6 +243,9 @@ int run_lines(const Driver& d, long count) {
            CreateThread(nullptr, 0, read_keys, &queue, 0, nullptr) == nullptr)
     queue.ended = true;
   bool running = true;
+  // Each refresh is due kRefreshMs after the one before, however long the
+  // reading and the printing took.
+  DWORD due = GetTickCount();
   for (long n = 0; running && (count < 0 || n < count); ++n) {
     if (console_input) running = poll_console_keys(d, in);
     EnterCriticalSection(&queue.lock);
@@ -294,7 +257,10 @@ int run_lines(const Driver& d, long count) {
       if (running) running = apply_key(d, static_cast<unsigned char>(k));
     print_line(d, take_snapshot(d));
     if (ended && count < 0) running = false;
-    if (running) pause_for_keys(in, console_input);
+    due += kRefreshMs;
+    const DWORD now = GetTickCount();
+    if (static_cast<LONG>(due - now) <= 0) due = now;  // late: no catching up
+    if (running) pause_for_keys(in, console_input, due - now);
   }
   if (console_input) SetConsoleMode(in, in_mode);
   return 0;
@@ -303,16 +269,17 @@ int run_lines(const Driver& d, long count) {
 // Asks winmm itself whether joystick 0 answers; the driver cannot tell,
 // since it reads 0 on every channel when no joystick answers.
 int probe_joystick() {
-  const WinmmAnswer w = ask_winmm();
+  const WinmmAnswer w = ask_winmm(0);
   if (!w.available) {
     std::printf("joymon: no joystick functions on this system\n");
     return 1;
   }
   if (w.code == JOYERR_NOERROR) {
-    std::printf("joymon: joystick 0 answers\n");
+    std::printf("joymon: joystick 0 answers winmm\n");
     return 0;
   }
-  std::printf("joymon: joystick 0 does not answer (code %u)\n", w.code);
+  std::printf("joymon: joystick 0 does not answer winmm (%s, code %u)\n", winmm_words(w.code),
+              w.code);
   return 1;
 }
 
@@ -324,6 +291,7 @@ struct Options {
   bool once = false;
   long count = -1;  // refreshes, -1 for no limit
   bool probe = false;
+  bool list = false;
   bool help = false;
 };
 
@@ -342,7 +310,7 @@ std::string parse_options(int argc, char** argv, Options* o) {
       o->once = true;
     } else if (std::strcmp(arg, "--count") == 0) {
       if (o->count >= 0) return "--count given twice";
-      if (i + 1 == argc) return "--count needs a number of refreshes";
+      if (i + 1 == argc) return "--count needs a number of refreshes after it, as in --count 20";
       char* end;
       o->count = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || end == argv[i] || o->count < 1)
@@ -350,6 +318,8 @@ std::string parse_options(int argc, char** argv, Options* o) {
                       argv[i]);
     } else if (std::strcmp(arg, "--probe-joystick") == 0) {
       o->probe = true;
+    } else if (std::strcmp(arg, "--list") == 0) {
+      o->list = true;
     } else if (arg[0] == '-') {
       return format("unknown option %s", arg);
     } else if (o->driver != nullptr) {
@@ -360,8 +330,10 @@ std::string parse_options(int argc, char** argv, Options* o) {
   }
   if (o->help) return "";
   if (o->once && o->count >= 0) return "--once and --count cannot be used together";
-  if (o->probe && (o->once || o->count >= 0 || o->driver != nullptr))
+  if (o->probe && (o->once || o->count >= 0 || o->driver != nullptr || o->list))
     return "--probe-joystick takes no other argument";
+  if (o->list && (o->once || o->count >= 0))
+    return "--list takes no other option, only a driver";
   return "";
 }
 
@@ -369,24 +341,29 @@ std::string parse_options(int argc, char** argv, Options* o) {
 void print_help() {
   std::printf(
       "usage: joymon [--once | --count N] [DRIVER.dll]\n"
+      "       joymon --list [DRIVER.dll]\n"
       "       joymon --probe-joystick\n"
       "       joymon --help\n"
-      "Shows the title, the detail and every channel of a driver of this\n"
-      "interface, refreshed about 20 times a second.\n"
+      "Shows the title, the detail, the joystick read and every channel of a\n"
+      "driver of this interface, refreshed about 20 times a second.\n"
       "  DRIVER.dll        the driver to show: a path, or a file name in the\n"
       "                    current folder (never one found elsewhere); without\n"
       "                    it, %s in joymon's own folder\n"
       "  --once            print one full snapshot and exit\n"
       "  --count N         stop after N refreshes\n"
-      "  --probe-joystick  ask the system whether joystick 0 answers\n"
+      "  --list            list the winmm joysticks 0 to 15: whether each\n"
+      "                    answers, its axes, buttons and product name, and\n"
+      "                    the copy of the driver that reads it (NAME-N.dll)\n"
+      "  --probe-joystick  ask winmm whether joystick 0 answers\n"
       "  --help            show this help\n"
       "When its output is not a console, joymon prints one line per refresh\n"
       "and takes the keys from its standard input; without --count it stops\n"
       "once that input ends.\n"
       "%s\n"
       "Exit codes: 0 done, or with --probe-joystick joystick 0 answers;\n"
-      "1 joystick 0 does not answer; 2 bad arguments, or the driver did not\n"
-      "load or is not a driver of this interface.\n",
+      "1 joystick 0 does not answer, or the system has no joystick functions;\n"
+      "2 bad arguments, or the driver did not load or is not a driver of this\n"
+      "interface; 130 the live table was ended by Ctrl+C.\n",
       kDefaultDriver, joymon::keys_help().c_str());
 }
 
@@ -417,6 +394,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.probe) return probe_joystick();
+  if (options.list)
+    return print_list(options.driver != nullptr ? std::string(options.driver)
+                                                : tools::beside_program(kDefaultDriver));
   Driver driver;
   if (!open_monitored(options, &driver)) return 2;
 
@@ -425,7 +405,10 @@ int main(int argc, char** argv) {
   DWORD mode;
   if (options.once) {
     std::printf("joymon: %s\n", driver.path.c_str());
-    print_snapshot(driver, take_snapshot(driver));
+    if (print_snapshot(driver, take_snapshot(driver))) {
+      std::printf("\n");
+      print_list(driver.path);
+    }
   } else if (GetConsoleMode(out, &mode)) {
     rc = run_console(driver, out, GetStdHandle(STD_INPUT_HANDLE), options.count);
   } else {

@@ -1,5 +1,6 @@
 // joypanel: a window over a driver of this interface. It shows the title,
-// the detail and the path of the driver loaded, X/Y as a crosshair, the
+// the detail and the path of the driver loaded and the winmm joystick it
+// reads, X/Y as a crosshair, the
 // other axes as bars, the hat as a compass and the buttons as lamps, each
 // with its channel's name and readings, refreshed about 30 times a second;
 // toggle buttons switch the relays and a spin box sets the analog output.
@@ -9,9 +10,11 @@
 //
 // Without a path it loads joydrv32.dll (joydrv64.dll in the 64-bit build)
 // beside itself. Another driver is opened from the Driver menu (Ctrl+O) or
-// by dropping a DLL on the window. --dump writes what the window shows to
-// FILE as text whenever that changes, with the screen places of the gauges
-// and controls, so that scripts can follow it.
+// by dropping a DLL on the window; the Joystick menu lists the winmm
+// joysticks that answer and opens the copy of the driver that reads one
+// (NAME-N.dll), making it beside the driver when asked. --dump writes what
+// the window shows to FILE as text whenever that changes, with the screen
+// places of the gauges and controls, so that scripts can follow it.
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -21,53 +24,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "panel_driver.h"
+#include "app.h"
+#include "joysticks.h"
+#include "number_text.h"
 #include "tool_support.h"
-#include "view.h"
 
-namespace {
+namespace panel {
 
-using namespace panel;
 using tools::format;
-
-constexpr UINT kRefreshMs = 33;
-constexpr int kProbeEvery = 30;  // refreshes between two asks of winmm
-constexpr int kRelayId = 100;
-constexpr int kOutputEditId = 200;
-constexpr int kOutputSpinId = 201;
-constexpr int kSimulatedId = 300;
-constexpr int kMenuOpen = 1001;
-constexpr int kMenuSimulated = 1002;
-constexpr int kMenuExit = 1003;
-constexpr double kOutputStep = 1.0;
-const char kWindowClass[] = "joypanel";
-
-using tools::kDefaultDriver;
-using tools::kSimulatedDriver;
-
-// Everything the window owns, kept in its user data.
-struct App {
-  HWND window = nullptr;
-  HWND relay[kRelayCount] = {};
-  HWND output_edit = nullptr, output_spin = nullptr, simulated = nullptr;
-  HWND focus = nullptr;  // the control to give the focus back to
-  HFONT font = nullptr, bold = nullptr;
-  HBITMAP buffer = nullptr;
-  SIZE buffer_size = {};
-  Driver driver;  // no module until a driver is open
-  Snapshot snapshot = {};
-  bool joystick = true;
-  int ticks_to_probe = 0;
-  Texts texts;
-  Layout layout = {};
-  std::string dump_path, last_dump;
-  DWORD rate_since = 0;
-  int rate_ticks = 0;
-  double rate = 0;
-
-  bool loaded() const { return driver.module != nullptr; }
-};
 
 App* app_of(HWND w) { return reinterpret_cast<App*>(GetWindowLongPtrA(w, GWLP_USERDATA)); }
 
@@ -87,18 +53,16 @@ int dpi_of(HWND w) {
   return dpi > 0 ? dpi : 96;
 }
 
-// Returns the folder of a path, with its final backslash.
 std::string folder_of(const std::string& path) {
   const size_t cut = path.find_last_of("\\/");
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-// Returns the full path of a file beside this program.
-std::string beside_program(const char* name) {
-  char self[MAX_PATH * 2];
-  const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
-  return folder_of(length > 0 && length < sizeof self ? std::string(self, length) : "") + name;
-}
+using tools::beside_program;
+
+// The keys in one line, for the status line.
+const char kKeyLine[] =
+    "keys: Tab, Space, Up, Down, Enter, [ ], Ctrl+O, Alt+D, Alt+J, Alt+H, Alt+F4";
 
 // Makes the fonts for the window's DPI and gives them to the controls.
 void make_fonts(App* a) {
@@ -167,10 +131,12 @@ void update_notice(App* a) {
   } else if (is_simulated(a->driver)) {
     a->texts.notice = "Simulated joystick: no hardware, the readings are computed from the clock.";
   } else if (!a->joystick) {
-    a->texts.notice = "No joystick answers: the readings stay at rest.";
+    a->texts.notice = format("Joystick %u does not answer winmm: no reading.", a->joystick_id);
+    if (!a->others.empty())
+      a->texts.notice += " " + a->others + " (Joystick menu).";
     offer = true;
   } else {
-    a->texts.notice = "Joystick 0 answers.";
+    a->texts.notice = format("Joystick %u answers.", a->joystick_id);
   }
   ShowWindow(a->simulated, offer ? SW_SHOWNA : SW_HIDE);
 }
@@ -188,6 +154,14 @@ std::string control_text(HWND control) {
   return text;
 }
 
+// Returns the relay whose toggle has the focus, or -1.
+int focused_relay(const App* a) {
+  const HWND focus = GetFocus();
+  for (int ch = 0; ch < kRelayCount; ++ch)
+    if (a->relay[ch] == focus) return ch;
+  return -1;
+}
+
 // Writes what the window shows to the dump file when it changed. The file
 // is replaced whole, so a reader never sees half of it.
 void write_dump(App* a) {
@@ -196,6 +170,7 @@ void write_dump(App* a) {
   const Layout& l = a->layout;
   std::string d;
   d += "title: " + t.title + "\ndetail: " + t.detail + "\ndriver: " + t.path + "\n";
+  d += "reads: " + t.reads + "\n";
   d += "notice: " + t.notice + "\nmessage: " + t.message + "\n";
   for (int ch = 0; ch < kAnalogCount; ++ch) d += "analog: " + t.analog[ch] + "\n";
   for (int ch = 0; ch < kButtonCount; ++ch)
@@ -206,7 +181,9 @@ void write_dump(App* a) {
                 SendMessageA(r, BM_GETCHECK, 0, 0) == BST_CHECKED ? " (pressed)" : "");
   d += "output: " + t.output_label + ": " + control_text(a->output_edit) + "; " + t.output + "\n";
   d += format("simulated button: %s\n", IsWindowVisible(a->simulated) ? "shown" : "hidden");
+  d += format("focused relay: %d\n", focused_relay(a));
   d += "status: " + t.status + "\n";
+  d += a->menu_dump;
   d += format("dpi: %d\n", l.dpi);
   d += "place plot: " + screen_place(a->window, l.plot) + "\n";
   for (int b = 0; b < kBarCount; ++b)
@@ -261,10 +238,14 @@ void invalidate_changes(App* a, const Snapshot& old, const Texts& before) {
 
 // Reads the driver, updates texts and controls, and repaints what changed.
 void refresh(App* a) {
+  const bool had_no_reading = a->no_reading();
   if (--a->ticks_to_probe <= 0) {
-    a->joystick = joystick_answers();
+    a->joystick = joystick_answers(a->joystick_id);
+    a->others = a->joystick ? "" : other_joysticks(a->joystick_id);
     a->ticks_to_probe = kProbeEvery;
   }
+  // The gauges change as a whole when the joystick comes or goes.
+  if (had_no_reading != a->no_reading()) InvalidateRect(a->window, nullptr, FALSE);
   const DWORD now = GetTickCount();
   ++a->rate_ticks;
   if (now - a->rate_since >= 1000) {
@@ -276,10 +257,11 @@ void refresh(App* a) {
   const Snapshot old = a->snapshot;
   if (a->loaded()) {
     a->snapshot = take_snapshot(a->driver);
-    describe_channels(a->driver, a->snapshot, &a->texts);
+    describe_channels(a->driver, a->snapshot, a->no_reading(), &a->texts);
   }
   update_notice(a);
-  a->texts.status = format("refreshed %.0f times a second   keys: Tab, Space, Ctrl+O", a->rate);
+  a->texts.status = a->loaded() ? format("refreshed %.0f times a second   %s", a->rate, kKeyLine)
+                                : format("no driver, nothing read   %s", kKeyLine);
   show_outputs(a);
   invalidate_changes(a, old, before);
   write_dump(a);
@@ -302,6 +284,9 @@ void open(App* a, const std::string& path) {
   a->texts.title = text_or_empty(a->driver.title());
   a->texts.detail = text_or_empty(a->driver.detail());
   a->texts.path = a->driver.path;
+  a->joystick_id = tools::joystick_read_by(a->driver.path, &a->texts.reads);
+  if (is_simulated(a->driver)) a->texts.reads = "simulated " + a->texts.reads;
+  a->joystick = joystick_answers(a->joystick_id);
   a->texts.message.clear();
   SetWindowTextA(a->window, ("joypanel - " + a->texts.title).c_str());
   SetWindowTextA(a->output_edit, "");
@@ -384,16 +369,29 @@ void step_output(App* a, int steps) {
   if (a->loaded()) set_output(a, a->driver.read_output(0) + steps * kOutputStep);
 }
 
-// Writes the number typed in the analog output's box; a text that is not a
-// number is put back to the value read back.
+// Steps the integer memory of the analog output (sa) from what crsa reads.
+void step_output_int(App* a, int steps) {
+  if (!a->loaded()) return;
+  a->driver.set_output_int(0, a->driver.read_output_int(0) + steps);
+  refresh(a);
+}
+
+// Writes the number typed in the analog output's box as the driver reads
+// it. A text the driver would read as 0 without being a number ("3,5",
+// "abc", "3.5 ") is not written: the panel says so and leaves it in the
+// box to be corrected.
 void apply_typed_output(App* a) {
+  if (!a->loaded()) return;
   const std::string typed = control_text(a->output_edit);
-  char* end = nullptr;
-  const double value = std::strtod(typed.c_str(), &end);
-  if (!typed.empty() && end != nullptr && *end == '\0')
+  double value = 0;
+  if (read_number_text(typed, &value)) {
+    a->texts.message.clear();
     set_output(a, value);
-  else
-    SetWindowTextA(a->output_edit, a->loaded() ? exact(a->snapshot.rsad).c_str() : "");
+  } else {
+    a->texts.message = "\"" + typed + "\" is not a number: " + why_not_a_number(typed);
+    InvalidateRect(a->window, &a->layout.message, FALSE);
+    refresh(a);
+  }
   SendMessageA(a->output_edit, EM_SETSEL, 0, -1);
 }
 
@@ -417,7 +415,7 @@ void paint(App* a) {
   SelectClipRgn(memory, update);
   DeleteObject(update);
   paint_view(memory, a->layout, a->texts, a->loaded() ? &a->snapshot : nullptr, a->font, a->bold,
-             a->loaded() && !a->joystick && !is_simulated(a->driver));
+             a->no_reading(), a->no_reading(), focused_relay(a));
   BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteDC(memory);
@@ -433,7 +431,8 @@ HWND make_control(HWND parent, const char* cls, DWORD style, int id, DWORD ex_st
 void create_controls(App* a) {
   for (int ch = 0; ch < kRelayCount; ++ch)
     a->relay[ch] = make_control(a->window, "BUTTON",
-                                WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE | (ch == 0 ? WS_GROUP : 0),
+                                WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE | BS_NOTIFY |
+                                    (ch == 0 ? WS_GROUP : 0),
                                 kRelayId + ch);
   a->output_edit = make_control(a->window, "EDIT", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
                                 kOutputEditId, WS_EX_CLIENTEDGE);
@@ -446,18 +445,6 @@ void create_controls(App* a) {
   SetWindowTextA(a->simulated, format("&Use the simulated joystick (%s)", kSimulatedDriver).c_str());
   ShowWindow(a->simulated, SW_HIDE);
   a->focus = a->relay[0];
-}
-
-HMENU make_menu() {
-  const HMENU driver = CreatePopupMenu();
-  AppendMenuA(driver, MF_STRING, kMenuOpen, "&Open driver...\tCtrl+O");
-  AppendMenuA(driver, MF_STRING, kMenuSimulated,
-              format("Use the &simulated joystick (%s)", kSimulatedDriver).c_str());
-  AppendMenuA(driver, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(driver, MF_STRING, kMenuExit, "E&xit\tAlt+F4");
-  const HMENU bar = CreateMenu();
-  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(driver), "&Driver");
-  return bar;
 }
 
 LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -510,6 +497,9 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       if (a->focus != nullptr && IsWindowEnabled(a->focus)) SetFocus(a->focus);
       return 0;
+    case WM_INITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wp) == a->joystick_menu) fill_joystick_menu(a);
+      return 0;
     case WM_DROPFILES:
       open_dropped(a, reinterpret_cast<HGLOBAL>(wp));
       return 0;
@@ -523,7 +513,12 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_COMMAND: {
       const int id = LOWORD(wp);
-      if (id >= kRelayId && id < kRelayId + kRelayCount && HIWORD(wp) == BN_CLICKED) {
+      if (id >= kRelayId && id < kRelayId + kRelayCount &&
+          (HIWORD(wp) == BN_SETFOCUS || HIWORD(wp) == BN_KILLFOCUS)) {
+        RECT ring = focus_ring(a->layout, id - kRelayId);
+        InvalidateRect(w, &ring, FALSE);
+        write_dump(a);
+      } else if (id >= kRelayId && id < kRelayId + kRelayCount && HIWORD(wp) == BN_CLICKED) {
         toggle_relay(a, id - kRelayId);
       } else if (id == IDOK && GetFocus() == a->output_edit) {
         apply_typed_output(a);  // Enter in the box
@@ -533,6 +528,12 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         open_from_dialog(a);
       } else if (id == kMenuExit) {
         DestroyWindow(w);
+      } else if (id == kMenuHelp) {
+        show_help(a);
+      } else if (id == kMenuAbout) {
+        show_about(a);
+      } else if (id >= kMenuJoystick && id < kMenuJoystick + 16) {
+        open_joystick(a, static_cast<uint32_t>(id - kMenuJoystick));
       }
       return 0;
     }
@@ -544,26 +545,54 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
 }
 
-int usage() {
-  MessageBoxA(nullptr, "usage: joypanel [--dump FILE] [DRIVER.dll]", "joypanel",
-              MB_OK | MB_ICONINFORMATION);
-  std::fprintf(stderr, "usage: joypanel [--dump FILE] [DRIVER.dll]\n");
+// Tells whether the standard error leads somewhere, as from a terminal or
+// a redirection; a program started from Explorer has none.
+bool has_stderr() {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  return err != nullptr && err != INVALID_HANDLE_VALUE && GetFileType(err) != FILE_TYPE_UNKNOWN;
+}
+
+// Shows a text on the standard error when it leads somewhere, else in a
+// message box.
+void tell(const std::string& text, UINT icon) {
+  if (has_stderr()) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+  } else {
+    MessageBoxA(nullptr, text.c_str(), "joypanel", MB_OK | icon);
+  }
+}
+
+// Refuses a command line it cannot use: exit code 2.
+int usage(const std::string& why) {
+  tell("joypanel: " + why + " (joypanel --help shows the usage)\n", MB_ICONERROR);
   return 2;
 }
 
-}  // namespace
+}  // namespace panel
 
 // Parses the command line, opens the window and runs it until it closes.
 int main(int argc, char** argv) {
+  using namespace panel;
   App app;
   std::string path = beside_program(kDefaultDriver);
+  bool named = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
+        std::strcmp(argv[i], "/?") == 0) {
+      tell(help_text(), MB_ICONINFORMATION);
+      return 0;
+    } else if (std::strcmp(argv[i], "--dump") == 0) {
+      if (i + 1 == argc) return usage("--dump needs the name of a file after it");
       app.dump_path = argv[++i];
-    else if (argv[i][0] == '-')
-      return usage();
-    else
+    } else if (argv[i][0] == '-') {
+      return usage(format("unknown option %s", argv[i]));
+    } else if (named) {
+      return usage(format("one driver at a time, not both %s and %s", path.c_str(), argv[i]));
+    } else {
       path = argv[i];
+      named = true;
+    }
   }
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
@@ -595,11 +624,11 @@ int main(int argc, char** argv) {
   const HWND w = CreateWindowExA(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, "joypanel",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                  CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr,
-                                 make_menu(), instance, &app);
+                                 make_menu(&app), instance, &app);
   if (w == nullptr) return 1;
   // The system's winmm is loaded first, so that the driver binds to the one
   // the panel asks whether a joystick answers.
-  app.joystick = joystick_answers();
+  app.joystick = joystick_answers(0);
   open(&app, path);
   ShowWindow(w, SW_SHOWDEFAULT);
   SetFocus(app.focus);
@@ -614,6 +643,12 @@ int main(int argc, char** argv) {
     if (msg.message == WM_KEYDOWN && msg.hwnd == app.output_edit &&
         (msg.wParam == VK_UP || msg.wParam == VK_DOWN)) {
       step_output(&app, msg.wParam == VK_UP ? 1 : -1);
+      continue;
+    }
+    // [ and ] in the output's box step its integer memory (sa).
+    if (msg.message == WM_CHAR && msg.hwnd == app.output_edit &&
+        (msg.wParam == '[' || msg.wParam == ']')) {
+      step_output_int(&app, msg.wParam == ']' ? 1 : -1);
       continue;
     }
     if (IsDialogMessageA(w, &msg)) continue;

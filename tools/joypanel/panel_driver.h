@@ -33,10 +33,11 @@ inline void close_driver(Driver* d) { tools::close_channel_driver(d); }
 // Tells whether the driver's title says that its joystick is simulated.
 inline bool is_simulated(const Driver& d) { return tools::is_simulated(d.title()); }
 
-// Asks the system's winmm whether joystick 0 answers; the driver cannot
-// tell, since it reads 0 on every channel when none answers.
-inline bool joystick_answers() {
-  const tools::WinmmAnswer answer = tools::ask_winmm();
+// Asks the system's winmm whether the joystick of that identifier answers;
+// the driver cannot tell, since it reads 0 on every channel when none
+// answers.
+inline bool joystick_answers(uint32_t id) {
+  const tools::WinmmAnswer answer = tools::ask_winmm(id);
   return answer.available && answer.code == JOYERR_NOERROR;
 }
 

@@ -204,25 +204,30 @@ std::string exact(double value) {
   return s;
 }
 
-std::string hat_words(double ead) {
-  const double hundredths = ead * 256.0;
-  if (!(hundredths >= 0 && hundredths < 36000)) return "centred";
-  return exact(hundredths / 100.0) + " degrees";
-}
-
-void describe_channels(const Driver& d, const Snapshot& s, Texts* t) {
+void describe_channels(const Driver& d, const Snapshot& s, bool no_reading, Texts* t) {
   for (int ch = 0; ch < kAnalogCount; ++ch)
     t->analog[ch] = tools::format("%s   ea %d   ead %s", text_or_empty(d.analog_name(ch)), s.ea[ch],
                                   exact(s.ead[ch]).c_str());
-  t->analog[kHatChannel] += "   (" + hat_words(s.ead[kHatChannel]) + ")";
+  t->analog[kHatChannel] +=
+      "   (" + (no_reading ? std::string(kNoReading) : tools::hat_direction(s.ead[kHatChannel])) + ")";
   for (int ch = 0; ch < kButtonCount; ++ch) t->button[ch] = text_or_empty(d.button_name(ch));
   t->relay_label = "Relays (sb, rsb)";
   t->output_label = tools::format("%s (sad)", text_or_empty(d.output_name(0)));
   t->output = tools::format("rsad %s   rsa %d", exact(s.rsad).c_str(), s.rsa);
 }
 
+RECT focus_ring(const Layout& l, int relay) {
+  RECT r = l.relay[relay];
+  const int out = MulDiv(3, l.dpi, 96);
+  InflateRect(&r, out, out);
+  return r;
+}
+
 void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFONT font,
-                HFONT bold, bool warn_notice) {
+                HFONT bold, bool warn_notice, bool no_reading, int focused_relay) {
+  // With no reading the gauges show no position at all, not the corner or
+  // the north that the driver's zeros would put them at.
+  const Snapshot* gauges = no_reading ? nullptr : s;
   RECT all;
   GetClipBox(dc, &all);
   fill(dc, all, GetSysColor(COLOR_BTNFACE));
@@ -232,7 +237,8 @@ void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFON
   text(dc, t.title, l.title, DT_LEFT | DT_END_ELLIPSIS);
   SelectObject(dc, font);
   text(dc, t.detail, l.detail, DT_LEFT | DT_END_ELLIPSIS);
-  text(dc, "driver: " + t.path, l.path, DT_LEFT | DT_PATH_ELLIPSIS);
+  text(dc, "driver: " + t.path + (t.reads.empty() ? "" : "   reads " + t.reads), l.path,
+       DT_LEFT | DT_PATH_ELLIPSIS);
   if (!t.notice.empty() && visible(dc, l.notice)) {
     fill(dc, l.notice, warn_notice ? RGB(0xFF, 0xE8, 0x90) : RGB(0xD8, 0xE8, 0xFF));
     RECT words = l.notice;
@@ -246,19 +252,31 @@ void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFON
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   }
 
-  draw_plot(dc, l, s);
+  draw_plot(dc, l, gauges);
   text(dc, t.analog[0], l.x_text, DT_LEFT | DT_END_ELLIPSIS);
   text(dc, t.analog[1], l.y_text, DT_LEFT | DT_END_ELLIPSIS);
+  if (no_reading) text(dc, kNoReading, l.plot, DT_CENTER);
   for (int b = 0; b < kBarCount; ++b) {
     text(dc, t.analog[2 + b], l.bar_text[b], DT_LEFT | DT_END_ELLIPSIS);
-    draw_bar(dc, l.bar[b], s ? &s->ead[2 + b] : nullptr);
+    draw_bar(dc, l.bar[b], gauges ? &gauges->ead[2 + b] : nullptr);
+    if (no_reading) text(dc, kNoReading, l.bar[b], DT_CENTER);
   }
-  draw_compass(dc, l, s);
-  RECT hat = l.hat_text;
+  draw_compass(dc, l, gauges);
+  // The hat's line in three parts, each on a line of its own, so that no
+  // value is ever broken: the name, the readings, the direction.
   const std::string& hat_line = t.analog[kHatChannel];
-  if (visible(dc, hat))
-    DrawTextA(dc, hat_line.c_str(), static_cast<int>(hat_line.size()), &hat,
-              DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+  const size_t readings = hat_line.find("   ea "), direction = hat_line.rfind("   (");
+  const std::string parts[3] = {
+      hat_line.substr(0, readings),
+      readings == std::string::npos ? "" : hat_line.substr(readings + 3, direction - readings - 3),
+      direction == std::string::npos ? "" : hat_line.substr(direction + 3)};
+  RECT hat = l.hat_text;
+  const int line = MulDiv(18, l.dpi, 96);
+  hat.bottom = hat.top + line;
+  for (const std::string& part : parts) {
+    text(dc, part, hat, DT_LEFT | DT_END_ELLIPSIS);
+    OffsetRect(&hat, 0, line);
+  }
   for (int ch = 0; ch < kButtonCount; ++ch) {
     const bool on = s != nullptr && s->eb[ch] == 1;
     if (visible(dc, l.lamp[ch])) ellipse(dc, l.lamp[ch], on ? kLampOn : kLampOff, RGB(0x30, 0x30, 0x30));
@@ -268,6 +286,16 @@ void paint_view(HDC dc, const Layout& l, const Texts& t, const Snapshot* s, HFON
   text(dc, t.output_label, l.output_label, DT_LEFT | DT_END_ELLIPSIS);
   text(dc, t.output, l.output_text, DT_LEFT | DT_END_ELLIPSIS);
   text(dc, t.status, l.status, DT_LEFT | DT_END_ELLIPSIS);
+  if (focused_relay >= 0 && focused_relay < kRelayCount) {
+    // Two pixels wide (more at a higher DPI), inside its place, in the gap
+    // around the toggle.
+    RECT ring = focus_ring(l, focused_relay);
+    SetDCBrushColor(dc, kFocusRing);
+    for (int i = 0; i < MulDiv(2, l.dpi, 96); ++i) {
+      FrameRect(dc, &ring, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+      InflateRect(&ring, -1, -1);
+    }
+  }
 }
 
 }  // namespace panel
