@@ -120,3 +120,21 @@ joydrv_real_joystick_test(real_joystick_catches_wrong_field
 joydrv_real_joystick_test(real_joystick_joymon
   COMMAND sh ${rj_source}/joymon_reads.sh $<TARGET_FILE:joymon> $<TARGET_FILE:${JOYDRV_DRIVER}>
     ${rj_dir}/joymon)
+
+# The panel over the joystick that answers, in the panel's own prefix and
+# display (tests/panel/panel_test.sh real): its session starts with the
+# stand-in too. The test leaves the window's picture in joypanel.png.
+if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT AND NOT rj_missing)
+  set(rj_panel_command env WINEPREFIX=${CMAKE_BINARY_DIR}/panel_wineprefix
+    PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
+    DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=none.dll STANDIN_DIR=${rj_dir}/lib
+    WORK=${CMAKE_BINARY_DIR}/panel_test/real CONVERT=${JOYDRV_CONVERT}
+    SHOT=${CMAKE_BINARY_DIR}/joypanel.png
+    sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh real)
+else()
+  set(rj_panel_command sh -c "echo 'the panel over a joystick that answers needs Xvfb, \
+xdotool, xwd, ImageMagick, a native C compiler and libsdl2-dev: run scripts/setup-debian.sh, \
+then configure again' >&2; exit 1")
+endif()
+joydrv_wine_test(NAME joypanel_real_joystick PLAIN COMMAND ${rj_panel_command} TIMEOUT 300
+  PROPERTIES FIXTURES_REQUIRED "wine;panel_wine" RESOURCE_LOCK joypanel_desktop)

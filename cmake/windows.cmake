@@ -286,8 +286,7 @@ function(joydrv_user_tools probe simulated)
 
   # The panel in a display of its own: what it shows for known readings,
   # its controls, a refused DLL and its exit (tests/panel/panel_test.sh),
-  # and the switch to the simulated driver when no joystick answers. The
-  # readings test leaves the window's picture in joypanel.png. Wine binds a
+  # and the switch to the simulated driver when no joystick answers. Wine binds a
   # prefix's desktop to the display of the program that starts its session,
   # so the panel has a prefix of its own, where its tests run one at a time
   # and each session ends with its test.
@@ -318,10 +317,11 @@ function(joydrv_user_tools probe simulated)
   # dropped test drops files on the window through X (tests/panel/xdnd_drop.py).
   foreach(mode readings no_joystick dropped readings_144dpi)
     set(dpi "")
-    set(shot SHOT=${CMAKE_BINARY_DIR}/joypanel.png)
+    # The picture is the one over a joystick that answers through Wine's
+    # winmm (joypanel_real_joystick).
+    set(shot "")
     if(mode STREQUAL readings_144dpi)
       set(dpi PANEL_DPI=144)
-      set(shot "")
     endif()
     string(REGEX REPLACE "_144dpi$" "" script_mode ${mode})
     if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT AND JOYDRV_PYTHON3)

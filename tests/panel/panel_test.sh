@@ -19,6 +19,13 @@
 #                              the Joystick menu makes and opens the -1 copy,
 #                              which reads joystick 1; the Driver menu's
 #                              simulated driver.
+#   panel_test.sh real         a joystick that answers through Wine's own
+#                              winmm: the session starts with the stand-in
+#                              SDL of tests/real_joystick first on
+#                              LD_LIBRARY_PATH (STANDIN_DIR), whose virtual
+#                              joystick 0 is set through its state file; the
+#                              panel shows that state's readings. With SHOT
+#                              set, the window's picture is saved there.
 #   panel_test.sh dropped      files dropped on the window from X, as a
 #                              file manager drops them: a DLL that is not
 #                              a driver refused while the driver stays,
@@ -55,7 +62,20 @@ mkdir -p "$WORK"
 # The panel beside the stand-in winmm.dll, which Windows takes from the
 # program's folder; the driver stays where the build put it.
 cp "$PANEL" "$WORK/joypanel.exe"
-cp "$FAKE_WINMM" "$WORK/winmm.dll"
+if [ "$mode" = real ]; then
+  # Wine's own winmm, over the stand-in SDL's virtual joysticks, which the
+  # bus driver of this session's services loads: the environment must be
+  # in place before the session starts. Buttons pressed before the bus
+  # driver starts the device are lost, so the first state has none.
+  : "${STANDIN_DIR:?}"
+  WINEDLLOVERRIDES="$(printf '%s' "${WINEDLLOVERRIDES:-}" | sed 's/winmm=n;*//')"
+  LD_LIBRARY_PATH="$STANDIN_DIR${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy JOYDRV_VJOY_STATE="$WORK/joysticks.txt"
+  export WINEDLLOVERRIDES LD_LIBRARY_PATH SDL_VIDEODRIVER SDL_AUDIODRIVER JOYDRV_VJOY_STATE
+  printf '0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n' >"$JOYDRV_VJOY_STATE"
+else
+  cp "$FAKE_WINMM" "$WORK/winmm.dll"
+fi
 
 xvfb_pid=""
 panel_pid=""
@@ -339,6 +359,33 @@ readings)
     sleep 0.1
   done
   echo "panel_test $mode: a DLL that is not a driver refused, the driver kept"
+  close_panel
+  ;;
+real)
+  mkdir -p "$WINEPREFIX/drive_c/joydrv"
+  cp "$DRIVER" "$WINEPREFIX/drive_c/joydrv/"
+  start_panel "C:\\joydrv\\$(basename "$DRIVER")"
+  # The bus driver has the device once the panel sees joystick 0 answer.
+  wait_for '^notice: Joystick 0 answers\.$' '^reads: joystick 0$'
+  # In SDL's terms (a value v reaches winmm as v + 32768; winmm's X Y Z R U
+  # V are SDL axes 0 1 2 5 6 3): X at a quarter, Y at three quarters, Z
+  # half, R full, U zero, V an eighth; the hat right; buttons 1 and 3.
+  printf '%s\n' '-16384 16384 0 -24576 0 32767 -32768 0 2 10' '0 0 0 0 0 0 0 0 0 0' \
+    >"$JOYDRV_VJOY_STATE.new"
+  mv "$JOYDRV_VJOY_STATE.new" "$JOYDRV_VJOY_STATE"
+  wait_for 'joystick X   ea 64   ead 64$' 'joystick Y   ea 192   ead 192$' \
+    'joystick Z   ea 128   ead 128$' 'joystick R   ea 255   ead 255\.99609375$' \
+    'joystick U   ea 0   ead 0$' 'joystick V   ea 32   ead 32$' \
+    'joystick POV   ea 35   ead 35\.15625   \(right 90\.00 deg\)$' \
+    '^button: bouton 0: dark$' '^button: bouton 1: lit$' '^button: bouton 3: lit$' \
+    '^button: bouton 2: dark$' "^driver: C:\\\\joydrv\\\\$(basename "$DRIVER")\$"
+  xdotool search --sync --name '^joypanel' >/dev/null
+  wait_for '^status: refreshed (2[5-9]|3[0-5]) times a second   keys: .*Alt\+F4$'
+  echo "panel_test $mode: the joystick that answers through Wine's winmm shown"
+  if [ -n "${SHOT:-}" ]; then
+    shoot
+    save_window
+  fi
   close_panel
   ;;
 no_joystick)
