@@ -30,6 +30,8 @@ function(joydrv_version_resource target file_name type description)
   set(VR_FILE ${file_name})
   set(VR_TYPE ${type})
   set(VR_DESCRIPTION ${description})
+  # The product is the driver of the build's ABI: joydrv32 or joydrv64.
+  set(VR_PRODUCT ${JOYDRV_DRIVER})
   set(VR_VERSION ${PROJECT_VERSION})
   set(VR_MAJOR ${PROJECT_VERSION_MAJOR})
   set(VR_MINOR ${PROJECT_VERSION_MINOR})

@@ -187,7 +187,9 @@ TEST(VersionResource, EveryBinaryCarriesOne) {
                       {"joymon.exe", false}, {"joycheck.exe", false}};
   for (const Row& r : rows) {
     const std::string path = g_bin + "/" + r.file;
-    EXPECT_EQ(version_string(path, "ProductName"), "joydrv32") << r.file;
+    // The product is the driver of the binary's own pointer size.
+    EXPECT_EQ(version_string(path, "ProductName"), "joydrv" + std::to_string(sizeof(void*) * 8))
+        << r.file;
     // The header's version is the one the binaries carry.
     EXPECT_EQ(version_string(path, "FileVersion"), JOYDRV_VERSION_STRING) << r.file;
     EXPECT_EQ(version_string(path, "OriginalFilename"), r.file) << r.file;
