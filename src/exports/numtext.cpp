@@ -237,11 +237,16 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
     had_integer_part = true;
     // Only the sixteen most significant terms are ever turned into digits,
     // so term t_k is kept at (k - 1) mod 16.
+    // While a term is at least 2^67 > 10^20, the terms three steps on and
+    // sixteen after those are all still at least one, so the next three are
+    // neither kept nor the last: they are formed in one go, with the same
+    // bits as three single steps.
     Magnitude terms[16];
-    terms[0] = d;
+    Magnitude t = d;
     int n = 1;
-    for (Magnitude t = divided_by_ten(d); greater(t, kOneMinusToleranceMagnitude);
-         t = divided_by_ten(t))
+    for (; t.exp >= 67; n += 3) t = divided_by_thousand_stepwise(t);
+    terms[(n - 1) & 15] = t;
+    for (t = divided_by_ten(t); greater(t, kOneMinusToleranceMagnitude); t = divided_by_ten(t))
       terms[n++ & 15] = t;
     e = n - 1;
 
