@@ -119,6 +119,27 @@ constexpr Magnitude kToleranceMagnitude = magnitude_of(kTolerance);
 constexpr Magnitude kOneMinusToleranceMagnitude = magnitude_of(kOneMinusTolerance);
 constexpr Magnitude kTenthMinusToleranceMagnitude = magnitude_of(kTenthMinusTolerance);
 
+// The three quotients by ten in one step agree with three single steps
+// around every point where a shift changes and at both ends of the binade,
+// where an error in the shifts or in the table would show first.
+constexpr bool three_steps_agree_around(uint64_t point) {
+  for (int64_t offset = -40; offset <= 40; ++offset) {
+    const uint64_t sig = point + static_cast<uint64_t>(offset);
+    if (sig < 0x8000000000000000ull) continue;
+    const Magnitude x = {sig, 1000};
+    const Magnitude single = divided_by_ten(divided_by_ten(divided_by_ten(x)));
+    const Magnitude block = divided_by_thousand_stepwise(x);
+    if (single.sig != block.sig || single.exp != block.exp) return false;
+  }
+  return true;
+}
+static_assert(three_steps_agree_around(0x8000000000000000ull) &&
+                  three_steps_agree_around(0xA000000000000000ull) &&
+                  three_steps_agree_around(0xC800000000000000ull) &&
+                  three_steps_agree_around(0xFA00000000000000ull) &&
+                  three_steps_agree_around(0xFFFFFFFFFFFFFFD7ull),
+              "three quotients by ten in one step");
+
 // The digit row of a number text: a placeholder digit, then the digits found.
 // Digits are kept as they come, a 10 among them, and a carry is added where
 // it arises; settle() then moves each excess of ten into the digit before,
