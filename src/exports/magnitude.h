@@ -135,6 +135,78 @@ constexpr Magnitude divided_by_ten(Magnitude x) {
   return {(fifth << k) + share, x.exp - k - 1};
 }
 
+// Three successive divisions by ten, each rounded once as divided_by_ten
+// rounds it, done as one: for x of at least one half, the same bits as
+// divided_by_ten(divided_by_ten(divided_by_ten(x))).
+//
+// Why it is exact. A step maps a significand T to round(T * 2^k / 5) with
+// k = 2 from 0xA0.. (10/16 of 2^64) and k = 3 below. Write the significand
+// S = 125 q + s. If the three shifts k1, k2, k3 are known, induction on the
+// steps gives T_i = 5^(3-i) q 2^(k1+..+ki) + u_i, with u_0 = s and u_i =
+// round(u_(i-1) * 2^ki / 5): the first term stays a whole number, so it
+// passes through every rounding unchanged. So T_3 = q 2^K + u_3, with
+// K = k1 + k2 + k3, and u_3 comes from a table indexed by s.
+//
+// The shifts follow from S alone. Step 2 takes k = 2 exactly when T_1 is at
+// least 0xA0.., which happens for S from 0xC8.. (= 0xA0.. * 5/4) on: at that
+// S every division is exact, and one below it T_1 ends one short. Step 3 does
+// so for S from 0xFA.. (= 0xC8.. * 5/4) on and for S below 0xA0.., as the
+// significands show: below 0xA0.. the shifts are 3, 2, 2 (T_1 = 1.6 S lies
+// above 0xCC.., T_2 = 1.28 S above 0xA3..); from 0xA0.. 2, 3, 2; from 0xC8..
+// 2, 2, 3 (T_2 = 0.64 S below 0xA0..); from 0xFA.. 2, 2, 2. Each significand
+// is a monotonic function of S between these points, so no other point
+// changes a shift.
+namespace magnitude_detail {
+
+// u_3 for each of the four runs of shifts and each residue s below 125.
+struct ThreeStepShares {
+  uint8_t share[4][125];
+  constexpr ThreeStepShares() : share() {
+    const int shifts[4][3] = {{3, 2, 2}, {2, 3, 2}, {2, 2, 3}, {2, 2, 2}};
+    for (int run = 0; run < 4; ++run) {
+      for (uint32_t s = 0; s < 125; ++s) {
+        uint32_t u = s;
+        for (int i = 0; i < 3; ++i) u = ((u << shifts[run][i]) + 2) / 5;
+        share[run][s] = static_cast<uint8_t>(u);
+      }
+    }
+  }
+};
+constexpr ThreeStepShares kThreeStepShares;
+
+// The inverse of 125 modulo 2^64, by Newton's iteration (each doubles the
+// correct low bits; 125 is its own inverse modulo 8).
+constexpr uint64_t inverse_modulo_2_64(uint64_t d) {
+  uint64_t x = d;
+  for (int i = 0; i < 5; ++i) x *= 2 - d * x;
+  return x;
+}
+constexpr uint64_t kInverseOf125 = inverse_modulo_2_64(125);
+static_assert(kInverseOf125 * 125 == 1, "the inverse of 125");
+
+}  // namespace magnitude_detail
+
+// Returns x / 10 / 10 / 10, each quotient rounded once, for x of at least
+// one half.
+constexpr Magnitude divided_by_thousand_stepwise(Magnitude x) {
+  const uint64_t sig = x.sig;
+#if defined(__SIZEOF_INT128__)
+  const uint64_t q = sig / 125;  // one multiplication by the inverse
+  const uint32_t s = static_cast<uint32_t>(sig - q * 125);
+#else
+  // 2^32 = 46 modulo 125: the residue from the two halves' residues, then
+  // the quotient by the exact division (sig - s) / 125 modulo 2^64, with no
+  // 64-bit division.
+  const uint32_t high = static_cast<uint32_t>(sig >> 32), low = static_cast<uint32_t>(sig);
+  const uint32_t s = ((high % 125) * 46 + low % 125) % 125;
+  const uint64_t q = (sig - s) * magnitude_detail::kInverseOf125;
+#endif
+  const int run = (sig >= 0xA000000000000000ull) + (sig >= 0xC800000000000000ull) +
+                  (sig >= 0xFA00000000000000ull);
+  const int shift = run == 3 ? 6 : 7;
+  return {(q << shift) + magnitude_detail::kThreeStepShares.share[run][s], x.exp - shift - 3};
+}
+
 // Returns a + b, rounded once.
 constexpr Magnitude add(Magnitude a, Magnitude b) {
   if (b.sig == 0) return a;

@@ -119,6 +119,27 @@ constexpr Magnitude kToleranceMagnitude = magnitude_of(kTolerance);
 constexpr Magnitude kOneMinusToleranceMagnitude = magnitude_of(kOneMinusTolerance);
 constexpr Magnitude kTenthMinusToleranceMagnitude = magnitude_of(kTenthMinusTolerance);
 
+// The three quotients by ten in one step agree with three single steps
+// around every point where a shift changes and at both ends of the binade,
+// where an error in the shifts or in the table would show first.
+constexpr bool three_steps_agree_around(uint64_t point) {
+  for (int64_t offset = -40; offset <= 40; ++offset) {
+    const uint64_t sig = point + static_cast<uint64_t>(offset);
+    if (sig < 0x8000000000000000ull) continue;
+    const Magnitude x = {sig, 1000};
+    const Magnitude single = divided_by_ten(divided_by_ten(divided_by_ten(x)));
+    const Magnitude block = divided_by_thousand_stepwise(x);
+    if (single.sig != block.sig || single.exp != block.exp) return false;
+  }
+  return true;
+}
+static_assert(three_steps_agree_around(0x8000000000000000ull) &&
+                  three_steps_agree_around(0xA000000000000000ull) &&
+                  three_steps_agree_around(0xC800000000000000ull) &&
+                  three_steps_agree_around(0xFA00000000000000ull) &&
+                  three_steps_agree_around(0xFFFFFFFFFFFFFFD7ull),
+              "three quotients by ten in one step");
+
 // The digit row of a number text: a placeholder digit, then the digits found.
 // Digits are kept as they come, a 10 among them, and a carry is added where
 // it arises; settle() then moves each excess of ten into the digit before,
@@ -237,11 +258,16 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
     had_integer_part = true;
     // Only the sixteen most significant terms are ever turned into digits,
     // so term t_k is kept at (k - 1) mod 16.
+    // While a term is at least 2^67 > 10^20, the terms three steps on and
+    // sixteen after those are all still at least one, so the next three are
+    // neither kept nor the last: they are formed in one go, with the same
+    // bits as three single steps.
     Magnitude terms[16];
-    terms[0] = d;
+    Magnitude t = d;
     int n = 1;
-    for (Magnitude t = divided_by_ten(d); greater(t, kOneMinusToleranceMagnitude);
-         t = divided_by_ten(t))
+    for (; t.exp >= 67; n += 3) t = divided_by_thousand_stepwise(t);
+    terms[(n - 1) & 15] = t;
+    for (t = divided_by_ten(t); greater(t, kOneMinusToleranceMagnitude); t = divided_by_ten(t))
       terms[n++ & 15] = t;
     e = n - 1;
 
