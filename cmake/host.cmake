@@ -6,7 +6,7 @@ add_library(joydrv_native STATIC
   ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
   tests/native/fake_source.cpp
   tests/native/single_thread_storage.cpp)
-target_include_directories(joydrv_native PUBLIC ${JOYDRV_INCLUDES} tests/native)
+target_include_directories(joydrv_native PUBLIC ${JOYDRV_INCLUDES} tests/native tests/common)
 target_compile_options(joydrv_native PRIVATE ${JOYDRV_WARNINGS})
 
 # What the native tests share: the bit views and the channel rows they
