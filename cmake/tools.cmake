@@ -3,7 +3,6 @@
 # with their tests.
 
 set(JOYDRV_DEF ${CMAKE_SOURCE_DIR}/joydrv32.def)
-set(JOYDRV_TABLE ${CMAKE_SOURCE_DIR}/src/exports/export_table.h)
 set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
 

@@ -2,7 +2,6 @@
 // form reads its argument texts as numbers, calls the register-family
 // all-double form and writes the double result as a number text into the
 // calling thread's text buffer; a name form passes the name on unchanged.
-#define JOYDRV_NO_IMPORT_LIBRARY  // the driver defines what the header declares
 #include "joydrv32.h"
 #include "exports/numtext.h"
 #include "exports/real_adapters.h"
