@@ -6,6 +6,10 @@
 set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 set(JOYDRV_DEF ${CMAKE_SOURCE_DIR}/joydrv32.def)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
+# The number of exports, as the export list gives it (a test proves that
+# the list and the export table agree), for the tests and texts that name it.
+file(STRINGS ${JOYDRV_DEF} joydrv_def_names REGEX "^  [a-z][a-z0-9]*$")
+list(LENGTH joydrv_def_names JOYDRV_EXPORT_COUNT)
 
 # No C/C++ runtime DLL beside a program: everything but the Windows system
 # DLLs is linked in.

@@ -6,7 +6,7 @@ add_library(joydrv_native STATIC
   ${JOYDRV_CORE_SOURCES} ${JOYDRV_EXPORT_SOURCES}
   tests/native/fake_source.cpp
   tests/native/single_thread_storage.cpp)
-target_include_directories(joydrv_native PUBLIC ${JOYDRV_INCLUDES} tests/native)
+target_include_directories(joydrv_native PUBLIC ${JOYDRV_INCLUDES} tests/native tests/common)
 target_compile_options(joydrv_native PRIVATE ${JOYDRV_WARNINGS})
 
 # What the native tests share: the bit views and the channel rows they
@@ -72,3 +72,10 @@ find_program(JOYDRV_PYTHON3 python3 HINTS /usr/bin REQUIRED)
 add_test(NAME python_module_loading
   COMMAND ${JOYDRV_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/python/loading_test.py
     ${CMAKE_SOURCE_DIR}/bindings)
+
+# The design page and its picture name only what exists, and the picture
+# is the one drawn from its source.
+find_program(JOYDRV_DOT dot DOC "Graphviz's dot, which draws docs/design.svg")
+add_test(NAME design_page_current
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DDOT=${JOYDRV_DOT}
+    -P ${CMAKE_SOURCE_DIR}/tests/design_paths.cmake)

@@ -53,7 +53,7 @@ set(rj_env
 
 # The test program, beside the driver in bin/ (not beside the test double).
 add_executable(real_joystick_test ${rj_source}/real_joystick_test.cpp)
-target_include_directories(real_joystick_test PRIVATE ${CMAKE_SOURCE_DIR}/include)
+target_include_directories(real_joystick_test PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/tests/win32)
 target_compile_options(real_joystick_test PRIVATE ${JOYDRV_WARNINGS})
 target_link_libraries(real_joystick_test PRIVATE GTest::gtest winmm)
 target_link_options(real_joystick_test PRIVATE ${JOYDRV_STATIC_LINK})
@@ -128,6 +128,7 @@ if(JOYDRV_XVFB AND JOYDRV_XDOTOOL AND JOYDRV_XWD AND JOYDRV_CONVERT AND NOT rj_m
   set(rj_panel_command env WINEPREFIX=${CMAKE_BINARY_DIR}/panel_wineprefix
     PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
     DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=none.dll STANDIN_DIR=${rj_dir}/lib
+    EXPORT_COUNT=${JOYDRV_EXPORT_COUNT}
     WORK=${CMAKE_BINARY_DIR}/panel_test/real CONVERT=${JOYDRV_CONVERT}
     SHOT=${CMAKE_BINARY_DIR}/joypanel.png
     sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh real)

@@ -1,15 +1,16 @@
-# Tools for users around the 32-bit driver: the monitor and the checker,
-# the C examples, the import library, version resources and the release ZIP,
-# with their tests.
+# What the 32-bit build adds around its driver: the tools for users (the
+# monitor, the checker and the panel, joydrv_user_tools), what hosts link
+# and the C hosts that link it (sdk.cmake), the checker's fault fixture,
+# the tools' own tests and the release ZIP. cmake/win64.cmake states the
+# same for the 64-bit build.
 
 set(JOYDRV_DEF ${CMAKE_SOURCE_DIR}/joydrv32.def)
-set(JOYDRV_TABLE ${CMAKE_SOURCE_DIR}/src/exports/export_table.h)
 set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
 
 set(JOYDRV_TOOL_TEST_TIMEOUT 120)
 
-# --- the monitor and the checker -------------------------------------------
+# --- the monitor, the checker and the panel --------------------------------
 
 joydrv_user_tools(probe joysim32)
 

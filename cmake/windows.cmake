@@ -19,7 +19,7 @@ if(JOYDRV_TESTS)
   add_library(fake_winmm SHARED tests/win32/fake_winmm.cpp tests/win32/fake_winmm.def)
   set_target_properties(fake_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
     RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-  target_include_directories(fake_winmm PRIVATE tests/win32)
+  target_include_directories(fake_winmm PRIVATE tests/win32 tests/common ${JOYDRV_INCLUDES})
   target_compile_options(fake_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(fake_winmm PRIVATE ${JOYDRV_STATIC_LINK})
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -329,6 +329,7 @@ function(joydrv_user_tools probe simulated)
         PANEL=$<TARGET_FILE:joypanel> FAKE_WINMM=$<TARGET_FILE:fake_winmm>
         DRIVER=$<TARGET_FILE:${JOYDRV_DRIVER}> SIMULATED=${simulated}.dll
         WORK=${CMAKE_BINARY_DIR}/panel_test/${mode} CONVERT=${JOYDRV_CONVERT} ${shot}
+        EXPORT_COUNT=${JOYDRV_EXPORT_COUNT}
         PYTHON3=${JOYDRV_PYTHON3} XDND_DROP=${CMAKE_SOURCE_DIR}/tests/panel/xdnd_drop.py
         sh ${CMAKE_SOURCE_DIR}/tests/panel/panel_test.sh ${script_mode})
     else()
@@ -388,7 +389,7 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
     joydrv_wine_test(NAME ${tool}_says_what_is_wrong PLAIN
       COMMAND ${CMAKE_COMMAND} -DWINE=wine -DTOOL=$<TARGET_FILE:${tool}>
         -DNOT_DRIVER=$<TARGET_FILE:fake_winmm> -DOTHER_ABI=${other_abi_dll} -DBITS=${bits}
-        -DNEEDS_HELPER=$<TARGET_FILE:needs_helper>
+        -DNEEDS_HELPER=$<TARGET_FILE:needs_helper> -DEXPORT_COUNT=${JOYDRV_EXPORT_COUNT}
         -DWORK=${CMAKE_BINARY_DIR}/tool_errors/${tool}
         -P ${CMAKE_SOURCE_DIR}/tests/tool_errors.cmake)
   endforeach()
@@ -437,26 +438,23 @@ endfunction()
 
 # Defines the checker's fault fixture NAME: the simulated driver with
 # aliases in its export list, each breaking one rule that one check group of
-# joycheck covers, and the test that joycheck fails exactly those groups.
-# On 64-bit Windows the three families share one convention, so the alias
-# meant for the conventions group is no fault there: that group must pass.
+# joycheck covers (tests/joycheck_fault_rows.cmake), and the test that
+# joycheck fails exactly those groups.
 function(joydrv_fault_fixture name)
   file(READ ${JOYDRV_DEF} def)
   string(REPLACE "LIBRARY joydrv32.dll" "LIBRARY ${name}.dll" def "${def}")
-  # conventions: a stdcall name that removes nothing
-  string(REPLACE "\n  stdsb\n" "\n  stdsb = csb\n" def "${def}")
-  # forwarders: a read-back that reads the input instead
-  string(REPLACE "\n  stdrsad\n" "\n  stdrsad = stdead\n" def "${def}")
-  # all-double forms: the binary input's form gives the analog reading
-  string(REPLACE "\n  cebdouble\n" "\n  cebdouble = ceadouble\n" def "${def}")
-  # single forms: the constant read answers with the remembered output
-  string(REPLACE "\n  ceas\n" "\n  ceas = crsas\n" def "${def}")
-  # names: a relay's name query answers with an axis name
-  string(REPLACE "\n  cnsb\n" "\n  cnsb = cnea\n" def "${def}")
-  # exported names: a gap filled
-  string(APPEND def "  stdrsa = stdrsb\n")
-  # text forms: the analog input's name query answers with a button name
-  string(REPLACE "\n  cneadstr\n" "\n  cneadstr = cnebstr\n" def "${def}")
+  include(${CMAKE_SOURCE_DIR}/tests/joycheck_fault_rows.cmake)
+  foreach(row IN LISTS JOYCHECK_FAULT_ROWS)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 1 export)
+    list(GET row 2 target)
+    string(FIND "${def}" "\n  ${export}\n" at)
+    if(at EQUAL -1)
+      string(APPEND def "  ${export} = ${target}\n")
+    else()
+      string(REPLACE "\n  ${export}\n" "\n  ${export} = ${target}\n" def "${def}")
+    endif()
+  endforeach()
   file(CONFIGURE OUTPUT ${JOYDRV_GEN_DIR}/${name}.def CONTENT "${def}" @ONLY)
   joydrv_add_driver(${name} sim_source.cpp DEF ${JOYDRV_GEN_DIR}/${name}.def
     OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})

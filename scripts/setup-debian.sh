@@ -10,7 +10,8 @@
 # the tests against a joystick that answers forwards to it), Free Pascal's
 # compiler and sources (the Pascal example; the build makes its Windows
 # units, scripts/fpc-windows.sh), LLVM's llvm-dlltool and lld-link (the
-# MSVC import libraries and the MSVC-mode hosts), pkgconf (the pkg-config
+# MSVC import libraries and the MSVC-mode hosts), Graphviz (the design
+# page's picture, compared with what dot draws), pkgconf (the pkg-config
 # host), Python 3 (the Python module's loading test), tmux for the
 # monitor's terminal test, and for the window tests of the panel Xvfb,
 # xdotool, xwd (x11-apps), ImageMagick and Python's Xlib (python3-xlib,
@@ -49,6 +50,7 @@ fpc-source
 g++
 googletest
 fonts-wine
+graphviz
 imagemagick
 libbenchmark-dev
 libgtest-dev

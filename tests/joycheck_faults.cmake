@@ -13,20 +13,19 @@ if(rc EQUAL 0)
   message(FATAL_ERROR "joycheck passed a driver with planted faults")
 endif()
 
-# group that must fail, then the export its detail lines must name
-set(faults
-  "names|stdrsa is exported"
-  "forwarders|stdrsad"
-  "all-double forms|cebdouble"
-  "single forms|ceas"
-  "names across forms|cnsb"
-  "text forms|cneadstr")
+include(${CMAKE_CURRENT_LIST_DIR}/joycheck_fault_rows.cmake)
+set(faults "")
 set(untouched "pointer forms" "outputs")
-if(ONE_CONVENTION)
-  list(APPEND untouched "conventions")
-else()
-  list(APPEND faults "conventions|stdsb ")
-endif()
+foreach(row IN LISTS JOYCHECK_FAULT_ROWS)
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 group)
+  list(GET row 3 detail)
+  if(ONE_CONVENTION AND group STREQUAL "conventions")
+    list(APPEND untouched "conventions")
+  else()
+    list(APPEND faults "${group}|${detail}")
+  endif()
+endforeach()
 foreach(f IN LISTS faults)
   string(REPLACE "|" ";" f "${f}")
   list(GET f 0 group)

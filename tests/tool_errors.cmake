@@ -5,6 +5,7 @@
 #   cmake -DWINE=wine -DTOOL=joymon.exe -DNOT_DRIVER=winmm.dll
 #         -DOTHER_ABI=<a DLL of the other architecture> -DBITS=32
 #         -DNEEDS_HELPER=<a DLL whose import lies elsewhere>
+#         -DEXPORT_COUNT=<the number of exports of the interface>
 #         -DWORK=<scratch folder> -P tool_errors.cmake
 cmake_minimum_required(VERSION 3.25)  # lists keep their empty elements
 get_filename_component(tool ${TOOL} NAME_WE)
@@ -27,14 +28,14 @@ set(cases
   "${NEEDS_HELPER}|2|^${tool}: cannot load Z:[^\n]*needs_helper.dll: a DLL it needs was not found: missing_helper.dll\n$")
 if(tool STREQUAL "joymon")
   list(APPEND cases
-    "${NOT_DRIVER}|2|^joymon: Z:[^\n]*: not a driver of this interface: 111 of the 111 exports missing \\(first: stdtitre\\)\n$"
+    "${NOT_DRIVER}|2|^joymon: Z:[^\n]*: not a driver of this interface: ${EXPORT_COUNT} of the ${EXPORT_COUNT} exports missing \\(first: stdtitre\\)\n$"
     "--once,--count,2|2|^joymon: --once and --count cannot be used together [^\n]*\n$"
     "--count,0|2|^joymon: --count needs a whole number of refreshes of at least 1, not '0' [^\n]*\n$"
     "--help|0|\nkeys: 0-3 ")
 else()
   list(APPEND cases
     "|2|^joycheck: no driver named [^\n]*\n$"
-    "${NOT_DRIVER}|1|\nnames +FAIL [^\n]*\n +not a driver of this interface: 111 of the 111 exports missing"
+    "${NOT_DRIVER}|1|\nnames +FAIL [^\n]*\n +not a driver of this interface: ${EXPORT_COUNT} of the ${EXPORT_COUNT} exports missing"
     "${NOT_DRIVER}|1|\nsummary: 0 of 11 groups passed, 1 failed, 10 skipped\n$")
 endif()
 

@@ -6,8 +6,6 @@
 
 #include "core/core_ops.h"
 #include "core/double_bits.h"
-// The driver defines what the header declares.
-#define JOYDRV_NO_IMPORT_LIBRARY
 #include "joydrv32.h"
 
 namespace joydrv {

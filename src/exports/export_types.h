@@ -12,9 +12,6 @@
 #include <utility>
 
 #include "exports/export_info.h"
-// Programs that take these types look the exports up by name: they link no
-// import library.
-#define JOYDRV_NO_IMPORT_LIBRARY
 #include "joydrv32.h"
 
 namespace joydrv {

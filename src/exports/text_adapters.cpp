@@ -1,8 +1,9 @@
 // Text forms: every argument and the result a zero-terminated text. A value
-// form reads its argument texts as numbers, calls the register-family
-// all-double form and writes the double result as a number text into the
-// calling thread's text buffer; a name form passes the name on unchanged.
-#define JOYDRV_NO_IMPORT_LIBRARY  // the driver defines what the header declares
+// form reads its argument texts as numbers, calls the all-double body of its
+// operation on their bits (eadouble_bits and the like, real_adapters.h) and
+// writes the double result as a number text into the calling thread's text
+// buffer; a name form reads its channel text as a number and returns the
+// name unchanged.
 #include "joydrv32.h"
 #include "exports/numtext.h"
 #include "exports/real_adapters.h"

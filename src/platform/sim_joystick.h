@@ -9,21 +9,27 @@
 
 #include <cstdint>
 
+#include "core/core_ops.h"
+
 namespace joydrv {
 namespace sim {
 
 constexpr uint32_t kAxisTop = 65535;
 
+// The analog inputs are the axes X Y Z R U V, then the hat.
+constexpr uint32_t kHatChannel = channel_count(ChannelKind::AnalogIn) - 1;
+constexpr uint32_t kAxisCount = kHatChannel;
+
 // Full up-and-down periods of the axes X Y Z R U V, in microseconds; even,
 // so the turning point falls on a whole microsecond.
-constexpr uint64_t kAxisPeriodUs[6] = {4000000, 5200000, 6600000,
-                                       3400000, 8200000, 10600000};
+constexpr uint64_t kAxisPeriodUs[kAxisCount] = {4000000, 5200000, 6600000,
+                                                3400000, 8200000, 10600000};
 
 // The hat's positions in hundredths of a degree, then centred.
 constexpr uint32_t kHatSteps[5] = {0, 9000, 18000, 27000, 65535};
 constexpr uint64_t kHatStepUs = 1000000;
 
-constexpr uint32_t kButtonCount = 10;
+constexpr uint32_t kButtonCount = channel_count(ChannelKind::Button);
 constexpr uint64_t kButtonStepUs = 300000;
 
 // Returns a triangle wave over 0..kAxisTop: 0 at the start of each period,
@@ -45,7 +51,7 @@ inline uint64_t joystick_clock(uint32_t joystick, uint64_t micros) {
   return micros + joystick * kJoystickLeadUs;
 }
 
-// Returns axis 0..5 (X Y Z R U V) of a joystick at this instant.
+// Returns an axis (X Y Z R U V, 0 to kAxisCount - 1) of a joystick at this instant.
 inline uint32_t axis_at(uint32_t joystick, int axis, uint64_t micros) {
   const uint32_t rise = triangle(joystick_clock(joystick, micros), kAxisPeriodUs[axis]);
   return joystick % 2 ? kAxisTop - rise : rise;
@@ -58,8 +64,8 @@ inline uint32_t hat_at(uint32_t joystick, uint64_t micros) {
 }
 
 // Returns the button word of a joystick at this instant: a single pressed
-// button that walks from button 0 to button 9 (9 to 0 on an odd joystick)
-// and starts over.
+// button that walks from the first button to the last (the last to the
+// first on an odd joystick) and starts over.
 inline uint32_t buttons_at(uint32_t joystick, uint64_t micros) {
   const uint64_t step = (joystick_clock(joystick, micros) / kButtonStepUs) % kButtonCount;
   return 1u << (joystick % 2 ? kButtonCount - 1 - step : step);

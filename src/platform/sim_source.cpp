@@ -38,8 +38,8 @@ uint64_t now_micros() {
 // Reads an axis or the hat of the moment; other channels read 0.
 inline uint32_t source_read_analog(uint32_t joystick, uint32_t channel) {
   const uint64_t t = now_micros();
-  if (channel < 6) return sim::axis_at(joystick, static_cast<int>(channel), t);
-  return channel == 6 ? sim::hat_at(joystick, t) : 0;
+  if (channel < sim::kAxisCount) return sim::axis_at(joystick, static_cast<int>(channel), t);
+  return channel == sim::kHatChannel ? sim::hat_at(joystick, t) : 0;
 }
 
 // Reads the button word of the moment.

@@ -22,7 +22,7 @@ inline uint32_t source_read_analog(uint32_t id, uint32_t channel) {
   using namespace fake;
   ++counts.extended;
   counts.last_joystick = id;
-  return joystick.fail || channel >= 7 ? 0 : joystick.axes[channel];
+  return joystick.fail || channel >= kReadingAxes ? 0 : joystick.axes[channel];
 }
 
 inline uint32_t source_read_buttons(uint32_t id) {

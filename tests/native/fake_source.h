@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "joystick_reading.h"
+
 namespace fake {
 
-struct Joystick {
-  uint32_t axes[7] = {};  // X, Y, Z, R, U, V, hat
-  uint32_t buttons = 0;
-  bool fail = false;      // queries fail and read as zero
+struct Joystick : JoystickReading {
+  bool fail = false;  // queries fail and read as zero
 };
 
 struct Counts {

@@ -37,6 +37,7 @@
 # Environment: PANEL (joypanel.exe), FAKE_WINMM (the stand-in winmm.dll),
 # DRIVER (the driver, a Unix path), SIMULATED (the simulated driver's file
 # name), WORK (a folder of its own), CONVERT (ImageMagick's convert),
+# EXPORT_COUNT (the number of exports the interface has),
 # for the dropped mode PYTHON3 and XDND_DROP (tests/panel/xdnd_drop.py,
 # which drops a file on an X window), and
 # Wine's (WINEPREFIX, a prefix no other program uses meanwhile, in which
@@ -44,7 +45,7 @@
 set -eu
 
 mode="$1"
-: "${PANEL:?}" "${FAKE_WINMM:?}" "${DRIVER:?}" "${SIMULATED:?}" "${WORK:?}" "${CONVERT:?}"
+: "${PANEL:?}" "${FAKE_WINMM:?}" "${DRIVER:?}" "${SIMULATED:?}" "${WORK:?}" "${CONVERT:?}" "${EXPORT_COUNT:?}"
 WINE="${WINE:-wine}"
 TIMEOUT="${PANEL_TIMEOUT:-60}"  # seconds for anything to appear, generous for slow machines
 
@@ -349,7 +350,7 @@ readings)
   sleep 0.5  # the dialog sets its focus on the file name box once shown
   xdotool type --delay 20 "$(windows_path "$WORK/winmm.dll")"
   xdotool key Return
-  wait_for "^message: .*winmm\\.dll: not a driver of this interface: 111 of the 111 exports missing \\(first: stdtitre\\)\$"
+  wait_for "^message: .*winmm\\.dll: not a driver of this interface: ${EXPORT_COUNT} of the ${EXPORT_COUNT} exports missing \\(first: stdtitre\\)\$"
   wait_for "^driver: .*$(basename "$DRIVER")\$" 'joystick X   ea 64   ead 64$' \
     '^relay: relais A: on \(pressed\)$'
   n=0
@@ -437,7 +438,7 @@ dropped)
   mkdir -p "$WORK/dropped here"
   cp "$(dirname "$DRIVER")/$SIMULATED" "$WORK/dropped here/$SIMULATED"
   "$PYTHON3" "$XDND_DROP" "$wid" "$WORK/winmm.dll" || fail "the drop of winmm.dll did not end"
-  wait_for "^message: .*winmm\\.dll: not a driver of this interface: 111 of the 111 exports missing \\(first: stdtitre\\)\$"
+  wait_for "^message: .*winmm\\.dll: not a driver of this interface: ${EXPORT_COUNT} of the ${EXPORT_COUNT} exports missing \\(first: stdtitre\\)\$"
   wait_for "^driver: .*$(basename "$DRIVER")\$" '^title: .+'
   echo "panel_test $mode: a dropped DLL that is not a driver refused, the driver kept"
   "$PYTHON3" "$XDND_DROP" "$wid" "$WORK/dropped here/$SIMULATED" || fail "the drop of $SIMULATED did not end"

@@ -20,8 +20,8 @@
 #include <cstring>
 #include <string>
 
-#define JOYDRV_NO_IMPORT_LIBRARY
 #include "joydrv32.h"
+#include "winmm_records.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct SdlState {
 
 // What winmm gives for a state: the fields the driver reads.
 struct WinmmFields {
-  DWORD analog[7];  // X Y Z R U V, then the hat
+  DWORD analog[kAnalogFieldCount];  // X Y Z R U V, then the hat
   DWORD buttons;    // joyGetPosEx's button word
   UINT basic_buttons;  // joyGetPos's button word
 };
@@ -78,8 +78,7 @@ bool read_direct(UINT id, WinmmFields* f) {
   e.dwFlags = JOY_RETURNALL;
   JOYINFO b = {};
   if (joyGetPosEx(id, &e) != JOYERR_NOERROR || joyGetPos(id, &b) != JOYERR_NOERROR) return false;
-  const DWORD analog[7] = {e.dwXpos, e.dwYpos, e.dwZpos, e.dwRpos, e.dwUpos, e.dwVpos, e.dwPOV};
-  std::memcpy(f->analog, analog, sizeof analog);
+  read_axes(e, f->analog);
   f->buttons = e.dwButtons;
   f->basic_buttons = b.wButtons;
   return true;

@@ -172,7 +172,9 @@ TEST_F(Forwarders, GiveWhatTheirCoreOperationGives) {
       if (e.args == probe::Args::None) break;
     }
   }
-  EXPECT_EQ(forwarders, 33);
+  int in_table = 0;
+  for (const ExportInfo& e : joydrv::kExports) in_table += e.form == Form::Forward;
+  EXPECT_EQ(forwarders, in_table);
 }
 
 // A value set through any member of a family is what every read-back of

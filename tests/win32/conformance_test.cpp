@@ -51,7 +51,7 @@ TEST(Conformance, EveryExportKeepsItsConvention) {
     }
     ++checked;
   }
-  EXPECT_EQ(checked, 111);
+  EXPECT_EQ(checked, joydrv::kExportCount);
 }
 
 // The function-pointer types that the export table gives each row call the

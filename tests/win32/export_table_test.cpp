@@ -71,7 +71,7 @@ TEST(ExportTable, DllDefAndTableListTheSameNames) {
   const auto in_dll = module_exports(dll::module());
   const auto in_def = def_exports(JOYDRV_DEF_PATH);
   const auto in_table = table_exports();
-  EXPECT_EQ(in_table.size(), 111u);
+  EXPECT_EQ(in_table.size(), static_cast<size_t>(joydrv::kExportCount)) << "a name twice in the table";
   EXPECT_EQ(in_def, in_table) << "def: " << listing(in_def);
   EXPECT_EQ(in_dll, in_table) << "dll: " << listing(in_dll);
 }

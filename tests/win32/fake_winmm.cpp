@@ -13,6 +13,8 @@
 #include "fake_winmm.h"
 #include "winmm_records.h"
 
+static_assert(kAnalogFieldCount == kReadingAxes, "one record field per analog input");
+
 namespace {
 FakeJoyState g_state;
 FakeJoyCounts g_counts;

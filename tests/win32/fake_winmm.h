@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
-struct FakeJoyState {
-  uint32_t axes[7];        // X, Y, Z, R, U, V, hat, as the extended query gives them
-  uint32_t buttons;        // button word of the basic query
-  uint32_t fail;           // nonzero: queries fail and leave the record untouched
-  uint32_t id;             // the joystick identifier that answers; others fail
+#include "joystick_reading.h"
+
+// The reading both queries give (the axes as the extended query gives them,
+// the button word as the basic one does), and when they give it.
+struct FakeJoyState : JoystickReading {
+  uint32_t fail = 0;       // nonzero: queries fail and leave the record untouched
+  uint32_t id = 0;         // the joystick identifier that answers; others fail
 };
 
 struct FakeJoyCounts {

@@ -8,16 +8,23 @@
 
 #include <cstdint>
 
-// Fills the axes and the hat of an extended record from seven fields in
-// channel order: X, Y, Z, R, U, V, hat.
-inline void fill_axes(JOYINFOEX* info, const uint32_t axes[7]) {
-  info->dwXpos = axes[0];
-  info->dwYpos = axes[1];
-  info->dwZpos = axes[2];
-  info->dwRpos = axes[3];
-  info->dwUpos = axes[4];
-  info->dwVpos = axes[5];
-  info->dwPOV = axes[6];
+// The extended record's analog fields in channel order: X, Y, Z, R, U, V,
+// then the hat.
+inline constexpr DWORD JOYINFOEX::*kAnalogFields[] = {
+    &JOYINFOEX::dwXpos, &JOYINFOEX::dwYpos, &JOYINFOEX::dwZpos, &JOYINFOEX::dwRpos,
+    &JOYINFOEX::dwUpos, &JOYINFOEX::dwVpos, &JOYINFOEX::dwPOV};
+inline constexpr int kAnalogFieldCount = sizeof kAnalogFields / sizeof kAnalogFields[0];
+
+// Fills the axes and the hat of an extended record from its analog fields
+// in channel order.
+inline void fill_axes(JOYINFOEX* info, const uint32_t axes[]) {
+  for (int i = 0; i < kAnalogFieldCount; ++i) info->*kAnalogFields[i] = axes[i];
+}
+
+// Reads the axes and the hat of an extended record into its analog fields
+// in channel order.
+inline void read_axes(const JOYINFOEX& info, DWORD axes[]) {
+  for (int i = 0; i < kAnalogFieldCount; ++i) axes[i] = info.*kAnalogFields[i];
 }
 
 // Fills a basic record: its three positions and its button word.

@@ -11,8 +11,7 @@
 #include <string>
 
 #include "core/core_ops.h"
-#define JOYDRV_NO_IMPORT_LIBRARY  // the tools load the driver they are given
-#include "joydrv32.h"
+#include "exports/export_types.h"
 
 namespace tools {
 
@@ -34,25 +33,25 @@ constexpr const char kDefaultDriver[] = "joydrv32.dll";
 constexpr const char kSimulatedDriver[] = "joysim32.dll";
 #endif
 
-using StdName = const char*(JOYDRV_STDCALL*)(int32_t);
-using StdText = const char*(JOYDRV_STDCALL*)();
-using StdInt = int32_t(JOYDRV_STDCALL*)(int32_t);
-using StdIntInt = int32_t(JOYDRV_STDCALL*)(int32_t, int32_t);
-using StdDbl = double(JOYDRV_STDCALL*)(int32_t);
-using StdIntDbl = double(JOYDRV_STDCALL*)(int32_t, double);
-using CInt = int32_t(JOYDRV_CDECL*)(int32_t);
-
 // A loaded driver and the exports the tools call.
 struct ChannelDriver {
   HMODULE module = nullptr;
   std::string path;  // the file the system actually loaded
-  StdText title, detail;
-  StdName analog_name, button_name, output_name, relay_name;
-  StdInt read_int, read_button, read_relay;
-  StdDbl read_double, read_output;
-  CInt read_output_int;
-  StdIntInt set_relay, set_output_int;
-  StdIntDbl set_output;
+  JOY_FN_TYPE(stdtitre) title;
+  JOY_FN_TYPE(stddetail) detail;
+  JOY_FN_TYPE(stdnea) analog_name;
+  JOY_FN_TYPE(stdneb) button_name;
+  JOY_FN_TYPE(stdnsad) output_name;
+  JOY_FN_TYPE(stdnsb) relay_name;
+  JOY_FN_TYPE(stdea) read_int;
+  JOY_FN_TYPE(stdeb) read_button;
+  JOY_FN_TYPE(stdrsb) read_relay;
+  JOY_FN_TYPE(stdead) read_double;
+  JOY_FN_TYPE(stdrsad) read_output;
+  JOY_FN_TYPE(crsa) read_output_int;
+  JOY_FN_TYPE(stdsb) set_relay;
+  JOY_FN_TYPE(stdsa) set_output_int;
+  JOY_FN_TYPE(stdsad) set_output;
 };
 
 // One reading of every channel, taken together for one refresh.

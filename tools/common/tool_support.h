@@ -36,7 +36,7 @@ struct LoadedDriver {
 LoadedDriver open_driver(const std::string& path, const char* tool);
 
 // Returns "" when the module exports every name of this interface, else
-// "not a driver of this interface: N of the 111 exports missing (first:
+// "not a driver of this interface: N of the M exports missing (first:
 // NAME)": NAME is `first` when a tool names the first it missed itself,
 // else the first missing in the export table's order.
 std::string interface_gap(HMODULE module, const char* first = nullptr);
