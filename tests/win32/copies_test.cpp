@@ -42,6 +42,12 @@ class Copy {
     RemoveDirectoryA(folder_.c_str());
   }
   HMODULE module() const { return module_; }
+  const std::string& path() const { return path_; }
+  // Unloads the copy, which stays on disk, and loads it again by `path`.
+  void reload(const std::string& path) {
+    if (module_ != nullptr) FreeLibrary(module_);
+    module_ = LoadLibraryA(path.c_str());
+  }
   template <typename F>
   F fn(const char* name) const {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
@@ -102,6 +108,28 @@ TEST(Copies, EachReadsTheJoystickItsNameGives) {
     EXPECT_EQ(own_detail(r.detail), COPY_FN(copy, stddetail)());
     EXPECT_EQ(COPY_FN(copy, titre)(), COPY_FN(copy, titreparam)(3)) << "one pointer per text";
   }
+  dll::set_joystick(FakeJoyState{});
+}
+
+// A copy loaded by its short 8.3 name (JOYDRV~1.DLL) is judged by its long
+// one, which is the name the user gave the file.
+TEST(Copies, LoadedByItsShortNameReadsTheJoystickOfItsLongName) {
+  const std::string stem = driver_path().substr(driver_path().find_last_of('\\') + 1);
+  Copy copy(stem.substr(0, stem.size() - 4) + "-12.dll");
+  ASSERT_NE(copy.module(), nullptr);
+  char short_path[MAX_PATH];
+  ASSERT_GT(GetShortPathNameA(copy.path().c_str(), short_path, sizeof short_path), 0u);
+  const std::string by_short = short_path;
+  ASSERT_NE(by_short.find('~'), std::string::npos) << "no short name for " << copy.path();
+  // Unloaded first, so that the loader maps the file again under that name.
+  copy.reload(by_short);
+  ASSERT_NE(copy.module(), nullptr) << by_short;
+  FakeJoyState s = {};
+  s.axes[0] = 0x42u << 8;
+  s.id = 12;
+  dll::set_joystick(s);
+  EXPECT_EQ(COPY_FN(copy, stdea)(0), 0x42) << "loaded as " << by_short;
+  EXPECT_STREQ(COPY_FN(copy, titre)(), "Tarvik=joystick 12");
   dll::set_joystick(FakeJoyState{});
 }
 
