@@ -260,8 +260,13 @@ void refresh(App* a) {
     describe_channels(a->driver, a->snapshot, a->no_reading(), &a->texts);
   }
   update_notice(a);
-  a->texts.status = a->loaded() ? format("refreshed %.0f times a second   %s", a->rate, kKeyLine)
-                                : format("no driver, nothing read   %s", kKeyLine);
+  // The rate is known after the first second; until then it is not 0.
+  if (!a->loaded())
+    a->texts.status = format("no driver, nothing read   %s", kKeyLine);
+  else if (a->rate == 0)
+    a->texts.status = format("refreshing   %s", kKeyLine);
+  else
+    a->texts.status = format("refreshed %.0f times a second   %s", a->rate, kKeyLine);
   show_outputs(a);
   invalidate_changes(a, old, before);
   write_dump(a);
