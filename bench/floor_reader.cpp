@@ -50,15 +50,9 @@ inline uint32_t query_buttons() {
   return r.wButtons;
 }
 
-// The field / 256 as a double: on x86-64 a conversion and a multiply, both
-// exact; on 32 bits the driver's x87 integer load and scale.
-inline double scaled(uint32_t field) {
-#if defined(__x86_64__)
-  return static_cast<double>(field) * 0.00390625;
-#else
-  return joydrv::abi::field_result(field);
-#endif
-}
+// The field / 256 as a double, as the ABI builds it: on x86-64 a conversion
+// and a multiply, both exact; on 32 bits the x87 integer load and scale.
+inline double scaled(uint32_t field) { return joydrv::abi::field_result(field); }
 
 inline int32_t floor_ea(int32_t channel) {
   const uint32_t c = static_cast<uint32_t>(channel);
@@ -77,13 +71,7 @@ inline int32_t floor_eb(int32_t channel) {
 }
 
 // An integer result as a double, exactly.
-inline double as_double(int32_t value) {
-#if defined(__x86_64__)
-  return static_cast<double>(value);
-#else
-  return joydrv::abi::int_result(value);
-#endif
-}
+inline double as_double(int32_t value) { return joydrv::abi::int_result(value); }
 
 // A channel double's whole number from 0 to 2^21 - 1 on its high word, or
 // a channel no read has.

@@ -140,11 +140,11 @@ TEST(Copies, KeepOutputsOfTheirOwnBesideTheDriver) {
   Copy copy(stem.substr(0, stem.size() - 4) + "-3.dll");
   ASSERT_NE(copy.module(), nullptr);
   JOY_FN(stdsb)(1, 1);
-  JOY_FN(stdsa)(0, 111);
+  JOY_FN(stdsa)(0, 321);
   EXPECT_EQ(COPY_FN(copy, stdrsb)(1), 0);
   EXPECT_EQ(COPY_FN(copy, crsa)(0), 0);
   COPY_FN(copy, stdsa)(0, 222);
-  EXPECT_EQ(JOY_FN(crsa)(0), 111);
+  EXPECT_EQ(JOY_FN(crsa)(0), 321);
   EXPECT_EQ(COPY_FN(copy, crsa)(0), 222);
   JOY_FN(stdsb)(1, 0);
   JOY_FN(stdsa)(0, 0);

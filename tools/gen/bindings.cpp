@@ -8,7 +8,8 @@
 namespace joydrv::gen {
 namespace {
 
-const char* param_name(Param p) {
+// A parameter's name by its role in the call.
+const char* role_name(Param p) {
   switch (p) {
     case Param::Channel:
     case Param::ChannelDouble:
@@ -22,10 +23,6 @@ const char* param_name(Param p) {
   return "value";
 }
 
-// Identification exports ignore their argument; their parameter says so.
-const char* param_name(const ExportInfo& e, Param p) {
-  return e.form == Form::Ident ? "ignored" : param_name(p);
-}
 
 const char* generated_note() {
   return "Written by tools/gen from the export table (src/exports/export_table.h);\n"
@@ -185,7 +182,7 @@ std::string missing_channel_args(const ExportInfo& e) {
   for (int i = 0; i < layout.count; ++i) {
     if (i) s += ", ";
     const Param p = layout.params[i];
-    const bool channel = param_name(p)[0] == 'c';
+    const bool channel = role_name(p)[0] == 'c';
     switch (type_of(p)) {
       case ParamType::Int32: s += channel ? "99" : "0"; break;
       case ParamType::Double: s += channel ? "99.0" : "0.0"; break;
@@ -197,6 +194,11 @@ std::string missing_channel_args(const ExportInfo& e) {
 }
 
 }  // namespace
+
+// Identification exports ignore their argument; their parameter says so.
+const char* param_name(const ExportInfo& e, Param p) {
+  return e.form == Form::Ident ? "ignored" : role_name(p);
+}
 
 std::string pascal_unit() {
   std::string s =

@@ -5,7 +5,13 @@
 
 #include <string>
 
+#include "exports/export_info.h"
+
 namespace joydrv::gen {
+
+// The name a declaration gives a parameter of an export: "channel",
+// "value", or "ignored" for the identification exports' argument.
+const char* param_name(const ExportInfo& e, Param p);
 
 std::string pascal_unit();
 std::string pascal_calls();

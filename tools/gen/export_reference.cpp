@@ -44,20 +44,6 @@ const char* type_name(Param p) {
   return p == Param::ValuePointer ? "const double*" : "const char*";
 }
 
-const char* param_name(Param p) {
-  switch (p) {
-    case Param::Channel:
-    case Param::ChannelDouble:
-    case Param::ChannelText: return "channel";
-    case Param::Value:
-    case Param::ValueDouble:
-    case Param::ValueSingle:
-    case Param::ValuePointer:
-    case Param::ValueText: break;
-  }
-  return "value";
-}
-
 const char* result_type(Result r) {
   switch (r) {
     case Result::Int: return "int32_t";
@@ -91,9 +77,7 @@ std::string declaration(const ExportInfo& e) {
   if (layout.count == 0) s += "void";
   for (int i = 0; i < layout.count; ++i) {
     if (i) s += ", ";
-    // The identification forms ignore their argument, and the header says so.
-    s += std::string(type_name(layout.params[i])) + " " +
-         (e.form == Form::Ident ? "ignored" : param_name(layout.params[i]));
+    s += std::string(type_name(layout.params[i])) + " " + gen::param_name(e, layout.params[i]);
   }
   return s + ")";
 }
