@@ -37,6 +37,9 @@ endif()
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake
   WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 file(GLOB zips ${BUILD}/package/*.zip)
-if(rc EQUAL 0 OR zips OR NOT out MATCHES "Build the package with: cmake --preset")
+# CMake wraps the message at a width, where the build folder's path decides
+# the breaks: the words are matched with the line breaks taken out.
+string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+if(rc EQUAL 0 OR zips OR NOT flat MATCHES "Build the package with: cmake --preset")
   message(FATAL_ERROR "cpack without the tests did not stop with what to do (exit ${rc}, ${zips}):\n${out}")
 endif()
