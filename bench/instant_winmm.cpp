@@ -9,7 +9,7 @@
 #include <mmsystem.h>
 
 #include "instant_winmm.h"
-#include "../tests/win32/winmm_records.h"
+#include "../tests/shared/winmm_records.h"
 
 namespace {
 

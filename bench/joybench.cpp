@@ -43,7 +43,7 @@
 #include <vector>
 
 #include "exports/export_types.h"
-#include "exports/numtext.h"
+#include "numbers/numtext.h"
 #include "instant_winmm.h"
 #include "value_sets.h"
 

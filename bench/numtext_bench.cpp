@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/numtext.h"
+#include "numbers/numtext.h"
 #include "value_sets.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/double_bits.h"
-#include "exports/numtext.h"
+#include "bits/double_bits.h"
+#include "numbers/numtext.h"
 
 namespace bench {
 

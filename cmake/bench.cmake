@@ -25,7 +25,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 
   # The conversions are compiled in from the driver's own sources, with the
   # driver's flags, so that they can be timed without an export of their own.
-  add_executable(joybench bench/joybench.cpp src/exports/numtext.cpp src/exports/ext80.cpp)
+  add_executable(joybench bench/joybench.cpp src/numbers/numtext.cpp src/numbers/ext80.cpp)
   set_target_properties(joybench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
   target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench)
   target_compile_options(joybench PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})

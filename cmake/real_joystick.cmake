@@ -53,7 +53,7 @@ set(rj_env
 
 # The test program, beside the driver in bin/ (not beside the test double).
 add_executable(real_joystick_test ${rj_source}/real_joystick_test.cpp)
-target_include_directories(real_joystick_test PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/tests/win32)
+target_include_directories(real_joystick_test PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/tests/shared)
 target_compile_options(real_joystick_test PRIVATE ${JOYDRV_WARNINGS})
 target_link_libraries(real_joystick_test PRIVATE GTest::gtest winmm)
 target_link_options(real_joystick_test PRIVATE ${JOYDRV_STATIC_LINK})

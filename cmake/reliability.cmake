@@ -5,13 +5,13 @@
 
 # Runs with the DLL loaded once, through the shared test fixture.
 joydrv_wine_program(reliability_test
-  tests/win32/test_main.cpp
-  tests/win32/reliability_matrix_test.cpp
-  tests/win32/page_end_texts_test.cpp
-  tests/win32/reliability_threads_test.cpp)
+  tests/shared/test_main.cpp
+  tests/x86/reliability_matrix_test.cpp
+  tests/shared/page_end_texts_test.cpp
+  tests/shared/reliability_threads_test.cpp)
 
 # Loads and unloads the DLL itself, so it has a main of its own.
-joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle_test.cpp)
+joydrv_wine_program(reliability_lifecycle_test tests/shared/reliability_lifecycle_test.cpp)
 
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv32.dll)
 joydrv_reliability_test(reliability_fp_matrix 300
@@ -23,23 +23,23 @@ joydrv_reliability_test(reliability_lifecycle 300 reliability_lifecycle_test ${d
 # Calls after the driver's thread detach: a host whose thread_local
 # destructors and TLS callback call the driver, and a helper DLL, loaded
 # before the driver, that calls it from its own DLL_THREAD_DETACH.
-joydrv_wine_program(reliability_thread_end_test tests/win32/reliability_thread_end_test.cpp)
+joydrv_wine_program(reliability_thread_end_test tests/shared/reliability_thread_end_test.cpp)
 add_dependencies(reliability_thread_end_test late_caller)
 joydrv_reliability_test(reliability_thread_end 300 reliability_thread_end_test ${dll})
 
 # A fault inside the driver (a text argument in a page that may not be
 # read) reaches the host's vectored handler and then the structured handler
 # of its own frame, and the driver carries on in the same thread.
-joydrv_wine_program(unwind_test tests/win32/unwind_test.cpp tests/win32/guarded_call_x86.S)
+joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp tests/x86/guarded_call.S)
 joydrv_reliability_test(unwind 120 unwind_test ${dll})
 
 # The fallback block: a build of the driver whose storage services fail,
 # one named by JOYDRV_STORAGE_FAULT at load, against the shipped driver;
 # and the thread-end calls with a loader that gives no static TLS.
 joydrv_add_driver(joyfail32 winmm_source.cpp LIBS winmm
-  STORAGE_SYSTEM tests/win32/failing_storage_system.cpp OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+  STORAGE_SYSTEM tests/shared/failing_storage_system.cpp OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
 joydrv_wine_program(reliability_fallback_test
-  tests/win32/test_main.cpp tests/win32/reliability_fallback_test.cpp)
+  tests/shared/test_main.cpp tests/shared/reliability_fallback_test.cpp)
 add_dependencies(reliability_fallback_test joyfail32)
 add_dependencies(reliability_thread_end_test joyfail32)
 joydrv_reliability_test(reliability_fallback 300 reliability_fallback_test ${dll})

@@ -130,14 +130,14 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 add_custom_command(OUTPUT ${msvc_host}
   COMMAND ${JOYDRV_LLVM_DLLTOOL} -m ${sdk_llvm_machine} ${sdk_kill_at} -d ${msvc_kernel32_def}
     -l ${msvc_dir}/kernel32.lib
-  COMMAND ${JOYDRV_CLANG} ${msvc_flags} -c ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c
+  COMMAND ${JOYDRV_CLANG} ${msvc_flags} -c ${CMAKE_SOURCE_DIR}/tests/shared/header_host.c
     -o ${msvc_dir}/header_host.obj
   COMMAND ${JOYDRV_CLANG} ${msvc_flags} -c ${CMAKE_SOURCE_DIR}/tests/msvc/msvc_runtime.c
     -o ${msvc_dir}/msvc_runtime.obj
   COMMAND ${JOYDRV_LLD_LINK} /nologo /nodefaultlib /subsystem:console /out:${msvc_host}
     ${msvc_dir}/header_host.obj ${msvc_dir}/msvc_runtime.obj ${JOYDRV_MSVC_LIB}
     ${msvc_dir}/kernel32.lib
-  DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/header_host.c ${CMAKE_SOURCE_DIR}/tests/msvc/msvc_runtime.c
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/shared/header_host.c ${CMAKE_SOURCE_DIR}/tests/msvc/msvc_runtime.c
     ${msvc_kernel32_def} ${CMAKE_SOURCE_DIR}/include/joydrv32.h
     ${JOYDRV_MSVC_LIB}
   VERBATIM)

@@ -39,7 +39,7 @@ joydrv_fault_fixture(joybad32)
 
 # --- tests of the tools ----------------------------------------------------
 
-add_executable(tools_test tests/win32/tools_test.cpp)
+add_executable(tools_test tests/shared/tools_test.cpp)
 set_target_properties(tools_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
 target_include_directories(tools_test PRIVATE ${JOYDRV_INCLUDES})
 target_link_libraries(tools_test PRIVATE GTest::gtest version)

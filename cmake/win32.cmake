@@ -24,9 +24,9 @@ endif()
 # states and the loop over them, the edge arguments and their combinations
 # per layout, the exception watch, the memory census and page-end texts.
 joydrv_test_support(wine_test_support probe
-  tests/win32/support/fp_states.cpp
-  tests/win32/support/probe_calls.cpp
-  tests/win32/support/host_calls_x86.cpp)
+  tests/shared/support/fp_states.cpp
+  tests/shared/support/probe_calls.cpp
+  tests/shared/support/host_calls_x86.cpp)
 
 joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES})
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
@@ -34,11 +34,11 @@ target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 # The differential run of two builds of the driver (scripts/differential.sh).
 # Built with the rest so that it keeps compiling; not a CTest test, since it
 # needs the DLL of an older revision.
-joydrv_wine_program(differential tests/win32/differential.cpp)
+joydrv_wine_program(differential tests/shared/differential.cpp)
 
 # What a 32-bit host sees of every export with every edge argument, which
 # the 64-bit build compares its driver's answers with (its cross_abi test).
-joydrv_wine_program(abi_results tests/win32/abi_results.cpp)
+joydrv_wine_program(abi_results tests/shared/abi_results.cpp)
 
 joydrv_wine_test(NAME dll_test COMMAND dll_test ${CMAKE_BINARY_DIR}/bin/joydrv32.dll
   WORKING_DIRECTORY ${JOYDRV_TEST_DIR} TIMEOUT 600)

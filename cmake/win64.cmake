@@ -25,8 +25,8 @@ endif()
 # not depend on the x87, the MXCSR states and the host calls through the
 # Win64 probe.
 joydrv_test_support(wine_test_support64 probe64
-  tests/win32/support/mxcsr_states.cpp
-  tests/win32/support/host_calls_x86_64.cpp)
+  tests/shared/support/mxcsr_states.cpp
+  tests/shared/support/host_calls_x86_64.cpp)
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv64.dll)
 
 # The core operations, the export names, the convention of every export,
@@ -35,8 +35,8 @@ set(dll ${CMAKE_BINARY_DIR}/bin/joydrv64.dll)
 # touched, and every export with every edge argument through the Win64
 # probe in every MXCSR state.
 joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES}
-  tests/win32/page_end_texts_test.cpp
-  tests/win64/reliability_matrix_test.cpp)
+  tests/shared/page_end_texts_test.cpp
+  tests/x86_64/reliability_matrix_test.cpp)
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 joydrv_wine_test(NAME dll_test COMMAND dll_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
   TIMEOUT 300)
@@ -49,9 +49,9 @@ endforeach()
 # thread's detach (from a thread_local destructor, the host's own TLS
 # callback and the detach of a DLL loaded before the driver).
 joydrv_wine_program(reliability_threads_test
-  tests/win32/test_main.cpp tests/win32/reliability_threads_test.cpp)
-joydrv_wine_program(reliability_lifecycle_test tests/win32/reliability_lifecycle_test.cpp)
-joydrv_wine_program(reliability_thread_end_test tests/win32/reliability_thread_end_test.cpp)
+  tests/shared/test_main.cpp tests/shared/reliability_threads_test.cpp)
+joydrv_wine_program(reliability_lifecycle_test tests/shared/reliability_lifecycle_test.cpp)
+joydrv_wine_program(reliability_thread_end_test tests/shared/reliability_thread_end_test.cpp)
 add_dependencies(reliability_thread_end_test late_caller)
 joydrv_reliability_test(reliability_threads 300
   reliability_threads_test ${dll} --gtest_filter=Threads.*:Allocation.*)
@@ -62,7 +62,7 @@ joydrv_reliability_test(reliability_thread_end 300 reliability_thread_end_test $
 # read) reach the host's vectored and structured handlers through the
 # driver's unwind data; and, as the control that shows the test can fail,
 # they do not once a copy of the driver has its exception directory emptied.
-joydrv_wine_program(unwind_test tests/win32/unwind_test.cpp tests/win64/guarded_call_win64.S)
+joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp tests/x86_64/guarded_call.S)
 joydrv_reliability_test(unwind 120 unwind_test ${dll})
 joydrv_wine_test(NAME unwind_needs_unwind_data
   COMMAND sh -c "wine \"$1\" --without-unwind-data \"$2\" joynounwind64.dll && wine \"$1\" joynounwind64.dll; echo \"exit $?\""
@@ -73,7 +73,7 @@ joydrv_wine_test(NAME unwind_needs_unwind_data
 
 # The cross-ABI comparison: the same program built for 64 bits, run on
 # joydrv64.dll, against its 32-bit build run on joydrv32.dll.
-joydrv_wine_program(abi_results tests/win32/abi_results.cpp)
+joydrv_wine_program(abi_results tests/shared/abi_results.cpp)
 set(JOYDRV_WIN32_BUILD ${CMAKE_SOURCE_DIR}/build/win32 CACHE PATH
   "The 32-bit build whose results the 64-bit driver's are compared with")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cross_abi)

@@ -16,10 +16,10 @@ include(${CMAKE_SOURCE_DIR}/cmake/wine.cmake)
 
 if(JOYDRV_TESTS)
   # The joystick test double, a stand-in winmm.dll kept beside the tests.
-  add_library(fake_winmm SHARED tests/win32/fake_winmm.cpp tests/win32/fake_winmm.def)
+  add_library(fake_winmm SHARED tests/shared/fake_winmm.cpp tests/shared/fake_winmm.def)
   set_target_properties(fake_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
     RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-  target_include_directories(fake_winmm PRIVATE tests/win32 tests/common ${JOYDRV_INCLUDES})
+  target_include_directories(fake_winmm PRIVATE tests/shared tests/common ${JOYDRV_INCLUDES})
   target_compile_options(fake_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(fake_winmm PRIVATE ${JOYDRV_STATIC_LINK})
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -70,9 +70,9 @@ endfunction()
 function(joydrv_c_hosts sdk clang_target)
   # The checks of the Python and VBA examples, whose runtimes are not here,
   # made against the driver as those hosts make them.
-  add_executable(example_checks tests/win32/example_checks.cpp tests/common/host_examples.cpp)
+  add_executable(example_checks tests/shared/example_checks.cpp tests/common/host_examples.cpp)
   target_include_directories(example_checks PRIVATE ${JOYDRV_INCLUDES}
-    tests/common tests/win32/support tools/probe)
+    tests/common tests/shared/support tools/probe)
   target_compile_options(example_checks PRIVATE ${JOYDRV_WARNINGS})
   target_link_options(example_checks PRIVATE ${JOYDRV_STATIC_LINK})
   add_dependencies(example_checks ${JOYDRV_DRIVER})
@@ -84,7 +84,7 @@ function(joydrv_c_hosts sdk clang_target)
   endforeach()
 
   # A host that loads the driver itself and links no import library.
-  add_executable(load_library_host tests/win32/load_library_host.c)
+  add_executable(load_library_host tests/shared/load_library_host.c)
   target_include_directories(load_library_host PRIVATE ${CMAKE_SOURCE_DIR}/include)
   target_compile_options(load_library_host PRIVATE -std=c99 -Wall -Wextra -Werror)
   target_link_options(load_library_host PRIVATE ${JOYDRV_STATIC_LINK})
@@ -102,7 +102,7 @@ function(joydrv_c_hosts sdk clang_target)
     message(WARNING "clang not found: the C hosts are compiled by GCC only")
   endif()
   foreach(source examples/stdcall_host.c examples/cdecl_host.c
-      tests/win32/header_host.c tests/win32/own_names_host.c)
+      tests/shared/header_host.c tests/shared/own_names_host.c)
     get_filename_component(host ${source} NAME_WE)
     set(source ${CMAKE_SOURCE_DIR}/${source})
     set(flags -O0 -std=c99 -Wall -Wextra -Werror)
@@ -142,13 +142,13 @@ endfunction()
 # convention of every export, the export names, the adapters and the text
 # forms; each build adds its own.
 set(JOYDRV_DLL_TEST_SOURCES
-  tests/win32/test_main.cpp
-  tests/win32/core_test.cpp
-  tests/win32/copies_test.cpp
-  tests/win32/conformance_test.cpp
-  tests/win32/export_table_test.cpp
-  tests/win32/adapters_test.cpp
-  tests/win32/text_forms_test.cpp)
+  tests/shared/test_main.cpp
+  tests/shared/core_test.cpp
+  tests/shared/copies_test.cpp
+  tests/shared/conformance_test.cpp
+  tests/shared/export_table_test.cpp
+  tests/shared/adapters_test.cpp
+  tests/shared/text_forms_test.cpp)
 
 # Adds a test program over the build's test support library
 # (JOYDRV_TEST_SUPPORT), placed beside the test double.
@@ -180,13 +180,13 @@ endfunction()
 # any further SOURCES of that ABI. Test programs link it (joydrv_wine_program).
 function(joydrv_test_support name probe)
   add_library(${name} STATIC
-    tests/win32/support/dll_fixture.cpp
-    tests/win32/support/edge_args.cpp
-    tests/win32/support/exception_watch.cpp
-    tests/win32/support/memory_census.cpp
-    tests/win32/support/page_end.cpp
+    tests/shared/support/dll_fixture.cpp
+    tests/shared/support/edge_args.cpp
+    tests/shared/support/exception_watch.cpp
+    tests/shared/support/memory_census.cpp
+    tests/shared/support/page_end.cpp
     ${ARGN})
-  target_include_directories(${name} PUBLIC tests/win32/support tests/win32 tests/common)
+  target_include_directories(${name} PUBLIC tests/shared/support tests/shared tests/common)
   target_compile_options(${name} PUBLIC ${JOYDRV_WARNINGS})
   target_link_libraries(${name} PUBLIC ${probe} GTest::gtest)
   set(JOYDRV_TEST_SUPPORT ${name} PARENT_SCOPE)
@@ -195,9 +195,9 @@ endfunction()
 # The helper DLL of the thread-end test: loaded before the driver, it calls
 # the driver from its own DLL_THREAD_DETACH.
 if(JOYDRV_TESTS)
-  add_library(late_caller SHARED tests/win32/late_caller_dll.cpp)
+  add_library(late_caller SHARED tests/shared/late_caller_dll.cpp)
   set_target_properties(late_caller PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-  target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/win32 tests/common)
+  target_include_directories(late_caller PRIVATE ${JOYDRV_INCLUDES} tests/shared tests/common)
   target_compile_options(late_caller PRIVATE ${JOYDRV_WARNINGS})
   target_link_options(late_caller PRIVATE ${JOYDRV_STATIC_LINK})
 endif()
@@ -244,7 +244,7 @@ function(joydrv_user_tools probe simulated)
   # say which typed texts the driver reads as numbers.
   add_executable(joypanel tools/joypanel/main.cpp
     tools/joypanel/view.cpp tools/joypanel/menus.cpp tools/joypanel/number_text.cpp
-    src/exports/numtext.cpp src/exports/ext80.cpp)
+    src/numbers/numtext.cpp src/numbers/ext80.cpp)
   target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
   target_compile_definitions(joypanel PRIVATE JOYDRV_VERSION="${PROJECT_VERSION}")
   target_compile_options(joypanel PRIVATE ${JOYDRV_WARNINGS})
@@ -356,16 +356,16 @@ Python 3 with python3-xlib: run scripts/setup-debian.sh, then configure again' >
   set(other_abi_dll ${JOYDRV_TEST_DIR}/other_abi.dll)
   add_custom_command(OUTPUT ${other_abi_dll}
     COMMAND ${JOYDRV_OTHER_ABI_CC} -shared -s -o ${other_abi_dll}
-      ${CMAKE_SOURCE_DIR}/tests/win32/other_abi_dll.c
-    DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/other_abi_dll.c
+      ${CMAKE_SOURCE_DIR}/tests/shared/other_abi_dll.c
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/shared/other_abi_dll.c
     VERBATIM)
   add_custom_target(other_abi_dll ALL DEPENDS ${other_abi_dll})
 
   # A DLL whose import lies in another folder, which the tools must name.
-  add_library(missing_helper SHARED tests/win32/missing_helper_dll.c)
+  add_library(missing_helper SHARED tests/shared/missing_helper_dll.c)
   set_target_properties(missing_helper PROPERTIES PREFIX ""
     RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}/helper_elsewhere)
-  add_library(needs_helper SHARED tests/win32/needs_helper_dll.c)
+  add_library(needs_helper SHARED tests/shared/needs_helper_dll.c)
   set_target_properties(needs_helper PROPERTIES PREFIX ""
     RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR}/needs_helper)
   target_link_libraries(needs_helper PRIVATE missing_helper)

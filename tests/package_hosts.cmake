@@ -97,7 +97,7 @@ endif()
 # Step 4: the DLL itself given to the linker (the stdcall fixup binds the
 # decorated names to the undecorated exports, quietly when asked).
 execute_process(COMMAND ${TRIPLET}-gcc -std=c99 -Wall -Wextra -Werror
-    -I${ROOT}/include ${SOURCE}/tests/win32/header_host.c -Wl,--enable-stdcall-fixup
+    -I${ROOT}/include ${SOURCE}/tests/shared/header_host.c -Wl,--enable-stdcall-fixup
     ${ROOT}/bin/${DRIVER}.dll -o ${ROOT}/bin/header_host_direct.exe
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/double_bits.h"
+#include "bits/double_bits.h"
 
 namespace joydrv {
 namespace abi {

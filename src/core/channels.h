@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/core_ops.h"
-#include "core/double_bits.h"
+#include "bits/double_bits.h"
 #include "joydrv32.h"
 
 namespace joydrv {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/double_bits.h"
+#include "bits/double_bits.h"
 
 namespace joydrv {
 

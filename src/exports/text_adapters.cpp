@@ -5,7 +5,7 @@
 // buffer; a name form reads its channel text as a number and returns the
 // name unchanged.
 #include "joydrv32.h"
-#include "exports/numtext.h"
+#include "numbers/numtext.h"
 #include "exports/real_adapters.h"
 #include "exports/thread_storage.h"
 

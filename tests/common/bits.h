@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/double_bits.h"
+#include "bits/double_bits.h"
 
 namespace t {
 

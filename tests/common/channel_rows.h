@@ -1,6 +1,6 @@
 // Named rows of the channel behaviour, shared by the native channel test
 // (tests/native/channels_test.cpp, over the in-process fake source) and the
-// Wine core test (tests/win32/core_test.cpp, the shipped DLL over the
+// Wine core test (tests/shared/core_test.cpp, the shipped DLL over the
 // stand-in winmm): both hold the core to the same expected values. The
 // values are written out here, not taken from core/core_ops.h, so that a
 // wrong entry in the driver's tables shows.

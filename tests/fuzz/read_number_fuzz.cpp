@@ -17,8 +17,8 @@
 
 #include "bits.h"
 #include "core/channels.h"
-#include "core/double_bits.h"
-#include "exports/numtext.h"
+#include "bits/double_bits.h"
+#include "numbers/numtext.h"
 #include "fake_source.h"
 #include "joydrv32.h"
 #include "longdouble_oracle.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "exports/numtext.h"
+#include "numbers/numtext.h"
 #include "longdouble_oracle.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bits.h"
-#include "exports/ext80.h"
-#include "exports/numtext.h"
+#include "numbers/ext80.h"
+#include "numbers/numtext.h"
 #include "longdouble_oracle.h"
 
 namespace joydrv {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bits.h"
-#include "exports/ext80.h"
-#include "exports/numtext.h"
+#include "numbers/ext80.h"
+#include "numbers/numtext.h"
 
 namespace joydrv {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "arg_values.h"
 #include "checks.h"
-#include "core/double_bits.h"
+#include "bits/double_bits.h"
 
 namespace joycheck {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "exports/numtext.h"
+#include "numbers/numtext.h"
 
 namespace panel {
 

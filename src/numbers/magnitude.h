@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "core/double_bits.h"
-#include "exports/ext80.h"
+#include "bits/double_bits.h"
+#include "numbers/ext80.h"
 
 namespace joydrv {
 

@@ -1,8 +1,8 @@
-#include "exports/numtext.h"
+#include "numbers/numtext.h"
 
-#include "core/double_bits.h"
-#include "exports/ext80.h"
-#include "exports/magnitude.h"
+#include "bits/double_bits.h"
+#include "numbers/ext80.h"
+#include "numbers/magnitude.h"
 
 namespace joydrv {
 namespace {

@@ -1,4 +1,4 @@
-// What the stand-in winmm.dll of the tests (tests/win32/fake_winmm.cpp) and
+// What the stand-in winmm.dll of the tests (tests/shared/fake_winmm.cpp) and
 // the one of the benchmarks (bench/instant_winmm.cpp) share: filling the
 // records of the two joystick queries from a reading.
 #pragma once

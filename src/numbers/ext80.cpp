@@ -1,4 +1,4 @@
-#include "exports/ext80.h"
+#include "numbers/ext80.h"
 
 namespace joydrv {
 
