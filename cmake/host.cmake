@@ -64,6 +64,14 @@ add_test(NAME bindings_current
     -DCOMMITTED=${CMAKE_SOURCE_DIR}/bindings -DOUT=${CMAKE_BINARY_DIR}/bindings
     -P ${CMAKE_SOURCE_DIR}/tests/bindings_current.cmake)
 
+# Writes the export reference and the bindings into the source tree from
+# the table, after a change to the table:
+#   cmake --build --preset host --target generated_files
+add_custom_target(generated_files
+  COMMAND export_reference --markdown ${CMAKE_SOURCE_DIR}/docs/EXPORTS.md
+  COMMAND export_reference --bindings ${CMAKE_SOURCE_DIR}/bindings
+  COMMENT "Writing docs/EXPORTS.md and bindings/ from the export table")
+
 include(${CMAKE_SOURCE_DIR}/cmake/fuzz.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)
 

@@ -10,8 +10,8 @@ foreach(file joydrv.pas joydrv.py joydrv.bas)
   file(READ ${OUT}/${file} written)
   file(READ ${COMMITTED}/${file} committed)
   if(NOT written STREQUAL committed)
-    message(FATAL_ERROR "${COMMITTED}/${file} differs from the export table; regenerate the "
-      "bindings with\n  build/host/export_reference --bindings bindings")
+    message(FATAL_ERROR "${COMMITTED}/${file} differs from the export table; write the "
+      "bindings again with\n  cmake --build --preset host --target generated_files")
   endif()
 endforeach()
 message(STATUS "the bindings match the export table")

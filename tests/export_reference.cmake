@@ -9,7 +9,7 @@ endif()
 file(READ ${OUT} written)
 file(READ ${COMMITTED} committed)
 if(NOT written STREQUAL committed)
-  message(FATAL_ERROR "${COMMITTED} differs from the export table; regenerate it with\n"
-    "  build/host/export_reference --markdown docs/EXPORTS.md")
+  message(FATAL_ERROR "${COMMITTED} differs from the export table; write it again with\n"
+    "  cmake --build --preset host --target generated_files")
 endif()
 message(STATUS "${COMMITTED} matches the export table")

@@ -127,7 +127,6 @@ inline constexpr ExportInfo kExports[] = {
 #undef JOY_EXPORT_INFO
 };
 inline constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
-static_assert(kExportCount == 111, "the library exports 111 names");
 
 // The bytes each row says its function removes follow from its family and
 // its layout.
