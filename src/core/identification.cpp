@@ -1,6 +1,6 @@
 // The driver's title and detail texts, as its joystick source names them,
 // and which joystick the module reads, fixed when it is loaded.
-#include "core/channels.h"
+#include "joydrv32.h"
 #include "core/joystick_choice.h"
 #include "core/joystick_source.h"
 

@@ -1,7 +1,7 @@
 // The names of the joystick input channels: six axes and the hat as analog
 // inputs, buttons 0 to 9 as binary inputs. The reads themselves are defined
 // with the joystick source (exports/read_exports.h).
-#include "core/channels.h"
+#include "core/inputs.h"
 
 using namespace joydrv;
 

@@ -1,7 +1,7 @@
 // Remembered outputs: one analog output and four relays with no hardware
 // behind them; a write stores the value so that the host can read it back.
 #include "abi/abi.h"
-#include "core/channels.h"
+#include "core/outputs.h"
 
 namespace joydrv {
 

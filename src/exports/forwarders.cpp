@@ -7,7 +7,7 @@
 // the double with an x87 load and store, which quietens a signalling NaN
 // and raises in a host that unmasks exceptions.
 #include "abi/abi.h"
-#include "core/channels.h"
+#include "core/outputs.h"
 
 using namespace joydrv;
 

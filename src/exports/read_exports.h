@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "abi/abi.h"
-#include "core/channels.h"
+#include "core/inputs.h"
 #include "core/core_ops.h"
 #include "core/joystick_choice.h"
 #include "exports/channel_conversion.h"

@@ -2,7 +2,8 @@
 // and values as doubles, values as singles, or real results through the
 // calling thread's result cell.
 #include "abi/abi.h"
-#include "core/channels.h"
+#include "core/inputs.h"
+#include "core/outputs.h"
 #include "exports/channel_conversion.h"
 #include "exports/real_adapters.h"
 #include "exports/thread_storage.h"

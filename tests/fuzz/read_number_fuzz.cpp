@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bits.h"
-#include "core/channels.h"
+#include "core/outputs.h"
 #include "bits/double_bits.h"
 #include "numbers/numtext.h"
 #include "fake_source.h"

@@ -5,7 +5,7 @@
 
 #include "bits.h"
 #include "channel_rows.h"
-#include "core/channels.h"
+#include "core/inputs.h"
 #include "fake_source.h"
 #include "native_exports.h"
 
