@@ -64,6 +64,11 @@ add_test(NAME bindings_current
     -DCOMMITTED=${CMAKE_SOURCE_DIR}/bindings -DOUT=${CMAKE_BINARY_DIR}/bindings
     -P ${CMAKE_SOURCE_DIR}/tests/bindings_current.cmake)
 
+# Every exported name can be found in the driver's sources by a search.
+add_test(NAME export_names_found
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR}
+    -P ${CMAKE_SOURCE_DIR}/tests/export_names_found.cmake)
+
 # Writes the export reference and the bindings into the source tree from
 # the table, after a change to the table:
 #   cmake --build --preset host --target generated_files

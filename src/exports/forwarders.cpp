@@ -21,20 +21,33 @@ using namespace joydrv;
 
 extern "C" {
 
+// defines: stdnea, cnea
 JOY_FORWARD(nea, const char*, (int32_t channel), (channel))
+// defines: stdnead, cnead
 JOY_FORWARD(nead, const char*, (int32_t channel), (channel))
+// defines: stdsa, csa
 JOY_FORWARD(sa, int32_t, (int32_t channel, int32_t value), (channel, value))
+// defines: stdnsa, cnsa
 JOY_FORWARD(nsa, const char*, (int32_t channel), (channel))
+// defines: stdsad, csad
 JOY_FORWARD_BODY(sad, double, (int32_t channel, double value),
                  abi::double_result(set_analog_bits(channel, bits_of(value))))
+// defines: stdnsad, cnsad
 JOY_FORWARD(nsad, const char*, (int32_t channel), (channel))
+// defines: stdrsad, crsad
 JOY_FORWARD_BODY(rsad, double, (int32_t channel),
                  abi::double_result(read_back_analog_bits(channel)))
+// defines: stdneb, cneb
 JOY_FORWARD(neb, const char*, (int32_t channel), (channel))
+// defines: stdsb, csb
 JOY_FORWARD(sb, int32_t, (int32_t channel, int32_t value), (channel, value))
+// defines: stdnsb, cnsb
 JOY_FORWARD(nsb, const char*, (int32_t channel), (channel))
+// defines: stdrsb, crsb
 JOY_FORWARD(rsb, int32_t, (int32_t channel), (channel))
+// defines: stdtitre, ctitre
 JOY_FORWARD(titre, const char*, (), ())
+// defines: stddetail, cdetail
 JOY_FORWARD(detail, const char*, (), ())
 
 // The integer read-back has a cdecl forwarder only.

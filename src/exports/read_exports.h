@@ -88,11 +88,16 @@ __attribute__((always_inline)) inline const double* read_pead(int32_t channel) {
     return double_bits_from_u32(field, 8);                                             \
   }                                                                                    \
   extern "C" {                                                                         \
+  /* defines: ea, stdea, cea */                                                        \
   JOYDRV_READ_FAMILIES(ea, int32_t, int32_t channel, joydrv::read_ea(channel))         \
+  /* defines: ead, stdead, cead */                                                     \
   JOYDRV_READ_FAMILIES(ead, double, int32_t channel, joydrv::read_ead(channel))        \
+  /* defines: eb, stdeb, ceb */                                                        \
   JOYDRV_READ_FAMILIES(eb, int32_t, int32_t channel, joydrv::read_eb(channel))         \
+  /* defines: eadouble, stdeadouble, ceadouble */                                      \
   JOYDRV_READ_FAMILIES(eadouble, double, double channel,                               \
                        joydrv::read_ead(joydrv::channel_of_double(channel)))           \
+  /* defines: ebdouble, stdebdouble, cebdouble */                                      \
   JOYDRV_READ_FAMILIES(ebdouble, double, double channel,                               \
                        joydrv::abi::int_result(                                        \
                            joydrv::read_eb(joydrv::channel_of_double(channel))))       \

@@ -16,13 +16,13 @@ namespace joydrv {
 uint64_t eadouble_bits(uint64_t channel) {
   return read_analog_bits(channel_from_double(channel, kNoChannel));
 }
-const char* neadouble_of(uint64_t channel) {
+const char* neadouble_bits(uint64_t channel) {
   return nead(channel_from_double(channel, kNoChannel));
 }
 uint64_t sadouble_bits(uint64_t channel, uint64_t value) {
   return set_analog_bits(channel_from_double(channel, kNoChannel), value);
 }
-const char* nsadouble_of(uint64_t channel) {
+const char* nsadouble_bits(uint64_t channel) {
   return nsad(channel_from_double(channel, kNoChannel));
 }
 uint64_t rsadouble_bits(uint64_t channel) {
@@ -31,7 +31,7 @@ uint64_t rsadouble_bits(uint64_t channel) {
 uint64_t ebdouble_bits(uint64_t channel) {
   return double_bits_from_i32(eb(channel_from_double(channel, kNoChannel)));
 }
-const char* nebdouble_of(uint64_t channel) {
+const char* nebdouble_bits(uint64_t channel) {
   return neb(channel_from_double(channel, kNoChannel));
 }
 uint64_t sbdouble_bits(uint64_t channel, uint64_t value) {
@@ -41,7 +41,7 @@ uint64_t sbdouble_bits(uint64_t channel, uint64_t value) {
   return double_bits_from_i32(
       sb(channel_from_double(channel, kNoChannel), integer));
 }
-const char* nsbdouble_of(uint64_t channel) {
+const char* nsbdouble_bits(uint64_t channel) {
   return nsb(channel_from_double(channel, kNoChannel));
 }
 uint64_t rsbdouble_bits(uint64_t channel) {
@@ -69,13 +69,21 @@ using namespace joydrv;
 
 extern "C" {
 
-JOY_ALL_DOUBLE(nea, const char*, neadouble_of(bits_of(channel)))
+// defines: neadouble, stdneadouble, cneadouble
+JOY_ALL_DOUBLE(nea, const char*, neadouble_bits(bits_of(channel)))
+// defines: sadouble, stdsadouble, csadouble
 JOY_ALL_DOUBLE_WITH_VALUE(sa, abi::double_result(sadouble_bits(bits_of(channel), bits_of(value))))
-JOY_ALL_DOUBLE(nsa, const char*, nsadouble_of(bits_of(channel)))
+// defines: nsadouble, stdnsadouble, cnsadouble
+JOY_ALL_DOUBLE(nsa, const char*, nsadouble_bits(bits_of(channel)))
+// defines: rsadouble, stdrsadouble, crsadouble
 JOY_ALL_DOUBLE(rsa, double, abi::double_result(rsadouble_bits(bits_of(channel))))
-JOY_ALL_DOUBLE(neb, const char*, nebdouble_of(bits_of(channel)))
+// defines: nebdouble, stdnebdouble, cnebdouble
+JOY_ALL_DOUBLE(neb, const char*, nebdouble_bits(bits_of(channel)))
+// defines: sbdouble, stdsbdouble, csbdouble
 JOY_ALL_DOUBLE_WITH_VALUE(sb, abi::double_result(sbdouble_bits(bits_of(channel), bits_of(value))))
-JOY_ALL_DOUBLE(nsb, const char*, nsbdouble_of(bits_of(channel)))
+// defines: nsbdouble, stdnsbdouble, cnsbdouble
+JOY_ALL_DOUBLE(nsb, const char*, nsbdouble_bits(bits_of(channel)))
+// defines: rsbdouble, stdrsbdouble, crsbdouble
 JOY_ALL_DOUBLE(rsb, double, abi::double_result(rsbdouble_bits(bits_of(channel))))
 
 // The single nearest to 77.77, returned by stdeas and ceas for any channel.

@@ -51,13 +51,21 @@ const char* number_text(uint64_t result) {
 
 extern "C" {
 
+// defines: stdeadstr, ceadstr
 JOY_TEXT_VALUE(ead, eadouble_bits)
-JOY_TEXT_NAME(nead, neadouble_of)
+// defines: stdneadstr, cneadstr
+JOY_TEXT_NAME(nead, neadouble_bits)
+// defines: stdsadstr, csadstr
 JOY_TEXT_VALUE_WITH_VALUE(sad, sadouble_bits)
-JOY_TEXT_NAME(nsad, nsadouble_of)
+// defines: stdnsadstr, cnsadstr
+JOY_TEXT_NAME(nsad, nsadouble_bits)
+// defines: stdebstr, cebstr
 JOY_TEXT_VALUE(eb, ebdouble_bits)
-JOY_TEXT_NAME(neb, nebdouble_of)
+// defines: stdnebstr, cnebstr
+JOY_TEXT_NAME(neb, nebdouble_bits)
+// defines: stdsbstr, csbstr
 JOY_TEXT_VALUE_WITH_VALUE(sb, sbdouble_bits)
-JOY_TEXT_NAME(nsb, nsbdouble_of)
+// defines: stdnsbstr, cnsbstr
+JOY_TEXT_NAME(nsb, nsbdouble_bits)
 
 }  // extern "C"
