@@ -54,20 +54,11 @@ void choose_joystick(JoystickChoice choice) {
 
 using namespace joydrv;
 
-// Returns the driver's title.
+// The title and the detail text; the param forms ignore their argument,
+// and a double argument is never loaded.
 const char* titre() { return title_text(); }
-
-// Returns the driver's detail text.
 const char* detail() { return detail_text(); }
-
-// Returns the title; the integer argument is ignored.
 const char* titreparam(int32_t) { return title_text(); }
-
-// Returns the detail text; the integer argument is ignored.
 const char* detailparam(int32_t) { return detail_text(); }
-
-// Returns the title; the double argument is ignored and never loaded.
 const char* titreparamdouble(double) { return title_text(); }
-
-// Returns the detail text; the double argument is ignored and never loaded.
 const char* detailparamdouble(double) { return detail_text(); }

@@ -5,11 +5,8 @@
 
 using namespace joydrv;
 
-// Returns the name of an analog input, or the empty name.
+// The name of an analog input or a button, or the empty name for a channel
+// out of range; nead is nea for the reading as a double.
 const char* nea(int32_t channel) { return channel_name(ChannelKind::AnalogIn, channel); }
-
-// Returns the name of an analog input read as a double: the same as nea.
 const char* nead(int32_t channel) { return nea(channel); }
-
-// Returns the name of a button, or the empty name.
 const char* neb(int32_t channel) { return channel_name(ChannelKind::Button, channel); }

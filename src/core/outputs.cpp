@@ -68,11 +68,8 @@ int32_t rsb(int32_t channel) {
   return MEMOSB[channel] ? 1 : 0;
 }
 
-// Returns the name of the analog output, or the empty name.
+// The name of the analog output or a relay, or the empty name for a channel
+// out of range; nsad is nsa for the output's double memory.
 const char* nsa(int32_t channel) { return channel_name(ChannelKind::AnalogOut, channel); }
-
-// Returns the name of the analog output's double memory: the same text.
 const char* nsad(int32_t channel) { return nsa(channel); }
-
-// Returns the name of a relay, or the empty name.
 const char* nsb(int32_t channel) { return channel_name(ChannelKind::Relay, channel); }
