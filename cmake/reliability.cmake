@@ -2,8 +2,8 @@
 # floating-point state of the ABI with edge arguments, texts at the end of
 # committed memory, threads, allocation per call, load/unload cycles, calls
 # after a thread's detach and a fault inside the driver.
-# docs/RELIABILITY.md gives the figures and the commands.
-set(dll ${CMAKE_BINARY_DIR}/bin/${JOYDRV_DRIVER}.dll)
+# docs/RELIABILITY.md gives the figures and the commands. Each runs on
+# the build's driver, dll (set in cmake/wine_tests.cmake).
 
 # Runs with the DLL loaded once, through the shared test fixture: the
 # ABI's floating-point matrix and texts at a page end, then the threads
