@@ -1,7 +1,8 @@
 # How a driver DLL is made: the same core and adapters over one joystick
 # source, its export list, its version resource and the flags every driver
-# shares. joydrv32, joysim32 and the checker's fault fixture joybad32 are
-# each one call of joydrv_add_driver.
+# shares. The driver, its simulated joystick and each test build of it
+# (joybad32, joyfail32, joyswap32; joybad64, joyswap64) are each one call
+# of joydrv_add_driver.
 
 set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
 set(JOYDRV_DEF ${CMAKE_SOURCE_DIR}/joydrv32.def)
@@ -14,13 +15,10 @@ list(LENGTH joydrv_def_names JOYDRV_EXPORT_COUNT)
 # No C/C++ runtime DLL beside a program: everything but the Windows system
 # DLLs is linked in.
 set(JOYDRV_STATIC_LINK -static -static-libgcc -static-libstdc++)
-# No exceptions and no RTTI in a DLL. On 32-bit x86 nothing needs unwind
-# tables; on x86-64 every function keeps its unwind data, through which the
-# system unwinds a host's exception raised inside a call.
+# No exceptions and no RTTI in a DLL, and no unwind tables where the ABI
+# needs no unwind data (JOYDRV_ABI_UNWIND_DATA).
 set(JOYDRV_DLL_FLAGS -fno-exceptions -fno-rtti)
-# The pointer size in bits, which the drivers' detail texts name.
-math(EXPR JOYDRV_ABI_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+if(NOT JOYDRV_ABI_UNWIND_DATA)
   list(APPEND JOYDRV_DLL_FLAGS -fno-asynchronous-unwind-tables)
 endif()
 
@@ -56,12 +54,13 @@ function(joydrv_version_resource target file_name type description)
   target_sources(${target} PRIVATE ${obj})
 endfunction()
 
-# Defines the driver DLL NAME (NAME.dll) over the joystick source BACKEND, a
-# file of src/platform (or, for a test fixture, a full path). Its exports are joydrv32.def's under its own library
-# name unless DEF names another list; LIBS are the system libraries its
-# source needs; OUTPUT_DIRECTORY places the DLL elsewhere than bin/;
-# STORAGE_SYSTEM names the source of the system services its per-thread
-# storage uses, for a test build whose services fail.
+# Defines the driver DLL NAME (NAME.dll) over the joystick source BACKEND,
+# a file of src/platform (or, for a test fixture, a full path). Its exports
+# are joydrv32.def's under its own library name unless DEF names another
+# list; LIBS are the system libraries its source needs; OUTPUT_DIRECTORY
+# places the DLL elsewhere than bin/; STORAGE_SYSTEM names the source of
+# the system services its per-thread storage uses, for a test build whose
+# services fail.
 function(joydrv_add_driver name backend)
   cmake_parse_arguments(PARSE_ARGV 2 DRV "" "DEF;OUTPUT_DIRECTORY;STORAGE_SYSTEM" "LIBS")
   if(NOT DRV_STORAGE_SYSTEM)

@@ -24,8 +24,9 @@ add_executable(channels_test tests/native/channels_test.cpp tests/native/joystic
 target_link_libraries(channels_test PRIVATE native_test_support)
 add_test(NAME channels_test COMMAND channels_test)
 
-# The roundings of the x86-64 seam against the processor's own conversions.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+# The roundings of a seam that rounds on the bits against the processor's
+# own conversions.
+if(JOYDRV_ABI_SEAM_ROUNDS_ON_BITS)
   add_executable(abi_test tests/native/abi_test.cpp)
   target_link_libraries(abi_test PRIVATE native_test_support)
   add_test(NAME abi_test COMMAND abi_test)

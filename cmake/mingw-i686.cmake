@@ -5,5 +5,4 @@
 # example gcc, g++ and windres in an MSYS2 MINGW32 shell).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(JOYDRV_MINGW_TRIPLET i686-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -5,5 +5,4 @@
 # example gcc, g++ and windres in an MSYS2 MINGW64 or UCRT64 shell).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(JOYDRV_MINGW_TRIPLET x86_64-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

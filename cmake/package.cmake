@@ -4,6 +4,7 @@
 #   include/  joydrv32.h
 #   lib/      lib<driver>.dll.a (mingw-w64), <driver>.lib (MSVC, clang-cl),
 #             <driver>.def, and in the 32-bit ZIP libjoydrv32.a
+#             (JOYDRV_ABI_WRONG_ARCH_SCRIPT)
 #   lib/cmake/joydrv/    a relocatable CMake package (joydrv::joydrv)
 #   lib/pkgconfig/joydrv.pc
 #   bindings/ the Pascal unit, the Python module and the VBA module
@@ -24,18 +25,13 @@ macro(joydrv_cpack name)
   include(CPack)
 endmacro()
 
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(JOYDRV_PACKAGE ${JOYDRV_DRIVER}-${PROJECT_VERSION}-win64)
-else()
-  set(JOYDRV_PACKAGE ${JOYDRV_DRIVER}-${PROJECT_VERSION}-win32)
-endif()
+set(JOYDRV_PACKAGE ${JOYDRV_DRIVER}-${PROJECT_VERSION}-${JOYDRV_ABI_PRESET})
 
 if(NOT JOYDRV_TESTS)
-  string(REPLACE "joydrv" "win" preset ${JOYDRV_DRIVER})
   install(CODE "message(FATAL_ERROR \"${CMAKE_BINARY_DIR} was configured with \
 JOYDRV_TESTS=OFF (as scripts/run.sh does), which builds no import library and no \
-package. Build the package with: cmake --preset ${preset} && cmake --build --preset \
-${preset} -j2 && cpack --config build/${preset}/CPackConfig.cmake\")")
+package. Build the package with: cmake --preset ${JOYDRV_ABI_PRESET} && cmake --build --preset \
+${JOYDRV_ABI_PRESET} -j2 && cpack --config build/${JOYDRV_ABI_PRESET}/CPackConfig.cmake\")")
   joydrv_cpack(${JOYDRV_PACKAGE})
   return()
 endif()
@@ -48,36 +44,20 @@ function(joydrv_package)
   set(PKG_VERSION ${PROJECT_VERSION})
   set(PKG_DRIVER ${JOYDRV_DRIVER})
   set(PKG_PACKAGE ${JOYDRV_PACKAGE})
-  string(REPLACE "drv" "sim" PKG_SIMULATED ${PKG_DRIVER})
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(PKG_ABI win64)
-    set(PKG_BITS 64)
-    set(PKG_OTHER_ABI win32)
-    set(PKG_OTHER_BITS 32)
-    set(PKG_OTHER_DRIVER joydrv32)
-    set(PKG_TRIPLET x86_64-w64-mingw32)
-    set(PKG_FPC_TARGET "-Twin64 -Px86_64")
-    set(PKG_DELPHI dcc64)
-    set(PKG_MSVC_MACHINE x64)
-    set(PKG_CLANG_TARGET x86_64-pc-windows-msvc)
-    set(PKG_DEBIAN_GCC gcc-mingw-w64-x86-64)
-    set(PKG_DEBIAN_WINE "`apt-get install wine wine64`")
-    set(PKG_CONVENTIONS "On 64 bits the three families of names (`std...`, `c...` and the bare names) are one calling convention, so a host may call any of them alike; `sadouble` and `sbdouble` take the channel first. MSVC declares all ${JOYDRV_EXPORT_COUNT}.")
-  else()
-    set(PKG_ABI win32)
-    set(PKG_BITS 32)
-    set(PKG_OTHER_ABI win64)
-    set(PKG_OTHER_BITS 64)
-    set(PKG_OTHER_DRIVER joydrv64)
-    set(PKG_TRIPLET i686-w64-mingw32)
-    set(PKG_FPC_TARGET "-Twin32 -Pi386")
-    set(PKG_DELPHI dcc32)
-    set(PKG_MSVC_MACHINE x86)
-    set(PKG_CLANG_TARGET i686-pc-windows-msvc)
-    set(PKG_DEBIAN_GCC gcc-mingw-w64-i686)
-    set(PKG_DEBIAN_WINE "`dpkg --add-architecture i386`, `apt-get update`, then `apt-get install wine wine32:i386`")
-    set(PKG_CONVENTIONS "The header declares every export with its calling convention: the stdcall family (names beginning `std`), the cdecl family (names beginning `c`) and the register family (the bare names, called as Pascal's `register` calls). MSVC cannot express the register family on 32 bits, so under MSVC the header declares the other two.")
-  endif()
+  set(PKG_SIMULATED ${JOYDRV_SIMULATED})
+  set(PKG_ABI ${JOYDRV_ABI_PRESET})
+  set(PKG_BITS ${JOYDRV_ABI_BITS})
+  set(PKG_OTHER_ABI ${JOYDRV_OTHER_ABI_PRESET})
+  set(PKG_OTHER_BITS ${JOYDRV_OTHER_ABI_BITS})
+  set(PKG_OTHER_DRIVER ${JOYDRV_OTHER_DRIVER})
+  set(PKG_TRIPLET ${JOYDRV_ABI_TRIPLET})
+  string(REPLACE ";" " " PKG_FPC_TARGET "${JOYDRV_ABI_FPC_FLAGS}")
+  set(PKG_DELPHI ${JOYDRV_ABI_DELPHI})
+  set(PKG_MSVC_MACHINE ${JOYDRV_ABI_MSVC_MACHINE})
+  set(PKG_CLANG_TARGET ${JOYDRV_ABI_CLANG_MSVC_TARGET})
+  set(PKG_DEBIAN_GCC ${JOYDRV_ABI_DEBIAN_GCC})
+  set(PKG_DEBIAN_WINE "${JOYDRV_ABI_DEBIAN_WINE}")
+  string(CONFIGURE "${JOYDRV_ABI_PACKAGE_CONVENTIONS}" PKG_CONVENTIONS @ONLY)
   set(PKG_OTHER_PACKAGE ${PKG_OTHER_DRIVER}-${PROJECT_VERSION}-${PKG_OTHER_ABI}.zip)
   math(EXPR PKG_SIZEOF_VOID_P "${PKG_BITS} / 8")
   set(def ${JOYDRV_GEN_DIR}/${PKG_DRIVER}.def)
@@ -111,16 +91,25 @@ function(joydrv_package)
   joydrv_wine_test(NAME package_runs_alone PLAIN
     COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWINE=wine
       -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=${PKG_PACKAGE} -DDRIVER=${PKG_DRIVER}
-      -DSIMULATED=${PKG_SIMULATED} -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake
+      -DSIMULATED=${PKG_SIMULATED} -DWRONG_ARCH_SCRIPT=${JOYDRV_ABI_WRONG_ARCH_SCRIPT}
+      -P ${CMAKE_SOURCE_DIR}/tests/package_test.cmake
     TIMEOUT 300 PROPERTIES FIXTURES_SETUP package)
   # Hosts built from the unpacked ZIP alone: CMake projects through
   # find_package with mingw-w64 and with clang-cl, a Makefile through
   # pkg-config, a GCC host linking the DLL itself.
   joydrv_wine_test(NAME package_hosts PLAIN
     COMMAND ${CMAKE_COMMAND} -DWINE=wine -DROOT=${CMAKE_BINARY_DIR}/package_test/${PKG_PACKAGE}
-      -DWORK=${CMAKE_BINARY_DIR}/package_hosts -DBITS=${PKG_BITS} -DDRIVER=${PKG_DRIVER}
+      -DWORK=${CMAKE_BINARY_DIR}/package_hosts -DDRIVER=${PKG_DRIVER}
       -DTRIPLET=${PKG_TRIPLET} -DCLANG_TARGET=${PKG_CLANG_TARGET} -DSOURCE=${CMAKE_SOURCE_DIR}
+      -DTOOLCHAIN=${CMAKE_SOURCE_DIR}/cmake/${JOYDRV_ABI_TOOLCHAIN}
+      -DOTHER_TOOLCHAIN=${CMAKE_SOURCE_DIR}/cmake/${JOYDRV_OTHER_ABI_TOOLCHAIN}
+      -DMACHINE=${JOYDRV_ABI_LLVM_MACHINE} -DDECORATED_NAMES=${JOYDRV_ABI_DECORATED_NAMES}
+      -DOTHER_PACKAGE=${PKG_OTHER_PACKAGE}
       -DLLVM_DLLTOOL=${JOYDRV_LLVM_DLLTOOL}
       -P ${CMAKE_SOURCE_DIR}/tests/package_hosts.cmake
     TIMEOUT 600 PROPERTIES FIXTURES_REQUIRED package)
 endfunction()
+
+# The ZIP also holds the linker script that tells the other architecture's
+# linker which library it wants, where the ABI's facts call for one.
+joydrv_package(${JOYDRV_WRONG_ARCH_SCRIPT})

@@ -1,7 +1,7 @@
 # The Pascal example, built by Free Pascal for the build's ABI and run
-# beside the driver in bin/. Free Pascal's Windows units (and, for 32 bits,
-# its i386 cross compiler) are built once from Debian's Free Pascal sources
-# into fpc/ of the build folder by scripts/fpc-windows.sh.
+# beside the driver in bin/. Free Pascal's Windows units (and, where the
+# ABI's facts name one, its cross compiler) are built once from Debian's
+# Free Pascal sources into fpc/ of the build folder by scripts/fpc-windows.sh.
 find_program(JOYDRV_PPCX64 ppcx64 NO_CMAKE_FIND_ROOT_PATH DOC "Free Pascal's x86-64 compiler")
 if(NOT JOYDRV_PPCX64)
   message(FATAL_ERROR "Free Pascal not found (ppcx64), which builds the Pascal example: "
@@ -16,14 +16,12 @@ if(NOT EXISTS /usr/share/fpcsrc/${fpc_version}/rtl)
 endif()
 
 set(fpc_dir ${CMAKE_BINARY_DIR}/fpc)
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(fpc_target i386-win32)
-  set(fpc_compiler ${fpc_dir}/ppcross386)
-  set(fpc_flags -Twin32 -Pi386)
+set(fpc_target ${JOYDRV_ABI_FPC_TARGET})
+set(fpc_flags ${JOYDRV_ABI_FPC_FLAGS})
+if(JOYDRV_ABI_FPC_CROSS_COMPILER)
+  set(fpc_compiler ${fpc_dir}/${JOYDRV_ABI_FPC_CROSS_COMPILER})
 else()
-  set(fpc_target x86_64-win64)
   set(fpc_compiler ${JOYDRV_PPCX64})
-  set(fpc_flags -Twin64 -Px86_64)
 endif()
 
 set(fpc_stamp ${fpc_dir}/${fpc_target}.stamp)

@@ -70,7 +70,7 @@ if(rj_swapped STREQUAL rj_text)
 endif()
 set(rj_swapped_source ${JOYDRV_GEN_DIR}/winmm_swapped_source.cpp)
 file(CONFIGURE OUTPUT ${rj_swapped_source} CONTENT "${rj_swapped}" @ONLY)
-string(REPLACE "drv" "swap" rj_swapped_driver ${JOYDRV_DRIVER})
+set(rj_swapped_driver joyswap${JOYDRV_ABI_BITS})
 joydrv_add_driver(${rj_swapped_driver} ${rj_swapped_source} LIBS winmm
   OUTPUT_DIRECTORY ${rj_dir})
 

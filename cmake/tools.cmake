@@ -1,55 +1,63 @@
-# What the 32-bit build adds around its driver: the tools for users (the
-# monitor, the checker and the panel, joydrv_user_tools), what hosts link
-# and the C hosts that link it (sdk.cmake), the checker's fault fixture,
-# the tools' own tests and the release ZIP. cmake/win64.cmake states the
-# same for the 64-bit build.
+# The tools for users, built for the build's ABI: what they share, the
+# monitor, the checker and the panel, each with its version resource. Their
+# tests are in cmake/tool_tests.cmake.
 
-set(JOYDRV_DEF ${CMAKE_SOURCE_DIR}/joydrv32.def)
-set(JOYDRV_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JOYDRV_DEF})
+# What every tool does with a driver: loading it and saying why it did
+# not load, looking its exports up, formatting its output.
+add_library(tool_support STATIC tools/common/tool_support.cpp tools/common/channel_driver.cpp
+  tools/common/joysticks.cpp)
+target_include_directories(tool_support PUBLIC tools/common ${JOYDRV_INCLUDES})
+target_compile_options(tool_support PRIVATE ${JOYDRV_WARNINGS})
 
-set(JOYDRV_TOOL_TEST_TIMEOUT 120)
+# --- the monitor -----------------------------------------------------------
 
-# --- the monitor, the checker and the panel --------------------------------
+add_executable(joymon tools/joymon/main.cpp tools/joymon/layout.cpp tools/joymon/console.cpp
+  tools/joymon/joystick_notes.cpp)
+target_include_directories(joymon PRIVATE ${JOYDRV_INCLUDES} tools)
+target_compile_options(joymon PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(joymon PRIVATE tool_support)
+target_link_options(joymon PRIVATE ${JOYDRV_STATIC_LINK} -s)
+joydrv_version_resource(joymon joymon.exe VFT_APP
+  "\"console monitor of the channels of a ${JOYDRV_DRIVER} driver\"")
 
-joydrv_user_tools(probe joysim32)
+# --- the checker: one unit per theme of check groups over the value layer ---
 
-# Without the tests the tools are all: the rest needs GoogleTest or a
-# native compiler.
-if(NOT JOYDRV_TESTS)
-  return()
-endif()
+add_executable(joycheck
+  tools/joycheck/main.cpp
+  tools/joycheck/values.cpp
+  tools/joycheck/model.cpp
+  tools/joycheck/groups_calls.cpp
+  tools/joycheck/groups_forms.cpp
+  tools/joycheck/groups_texts.cpp
+  tools/joycheck/groups_channels.cpp)
+target_include_directories(joycheck PRIVATE ${JOYDRV_INCLUDES} tools/probe)
+target_compile_options(joycheck PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(joycheck PRIVATE probe tool_support)
+target_link_options(joycheck PRIVATE ${JOYDRV_STATIC_LINK} -s)
+joydrv_version_resource(joycheck joycheck.exe VFT_APP
+  "\"conformance checker of ${JOYDRV_DRIVER} drivers\"")
 
-# What hosts link, and the C hosts that link it.
-include(${CMAKE_SOURCE_DIR}/cmake/sdk.cmake)
+# --- the panel -------------------------------------------------------------
 
-# A host built for an architecture the driver does not exist for stops at
-# the header with a sentence.
-if(JOYDRV_CLANG)
-  add_test(NAME header_refuses_arm64
-    COMMAND ${JOYDRV_CLANG} --target=aarch64-w64-windows-gnu -ffreestanding -fsyntax-only
-      -x c ${CMAKE_SOURCE_DIR}/include/joydrv32.h)
-  set_tests_properties(header_refuses_arm64 PROPERTIES
-    PASS_REGULAR_EXPRESSION "joydrv32.h: the driver exists for 32-bit x86 \\(joydrv32.dll\\) and x86-64")
-endif()
-
-# --- a driver with planted faults, for the checker's own test --------------
-
-joydrv_fault_fixture(joybad32)
-
-# --- tests of the tools ----------------------------------------------------
-
-add_executable(tools_test tests/shared/tools_test.cpp)
-set_target_properties(tools_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-target_include_directories(tools_test PRIVATE ${JOYDRV_INCLUDES})
-target_link_libraries(tools_test PRIVATE GTest::gtest version)
-target_link_options(tools_test PRIVATE ${JOYDRV_STATIC_LINK})
-add_dependencies(tools_test joydrv32 joysim32 joymon joycheck)
-joydrv_wine_test(NAME tools_test PLAIN COMMAND tools_test ${CMAKE_BINARY_DIR}/bin
-  TIMEOUT ${JOYDRV_TOOL_TEST_TIMEOUT})
-
-# --- the release package ---------------------------------------------------
-
-# The 32-bit ZIP also holds the linker script that tells a 64-bit linker
-# asked for -ljoydrv32 which library it wants.
-joydrv_package(${JOYDRV_WRONG_ARCH_SCRIPT})
+# A window over a driver, with its icon, manifest and version. The
+# driver's number conversion is compiled in, so that the panel can say
+# which typed texts the driver reads as numbers.
+add_executable(joypanel tools/joypanel/main.cpp
+  tools/joypanel/view.cpp tools/joypanel/menus.cpp tools/joypanel/number_text.cpp
+  src/numbers/numtext.cpp src/numbers/ext80.cpp)
+target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})
+target_compile_definitions(joypanel PRIVATE JOYDRV_VERSION="${PROJECT_VERSION}")
+target_compile_options(joypanel PRIVATE ${JOYDRV_WARNINGS})
+target_link_libraries(joypanel PRIVATE tool_support comctl32 comdlg32 gdi32 user32)
+target_link_options(joypanel PRIVATE ${JOYDRV_STATIC_LINK} -s -mwindows)
+set(panel_res ${JOYDRV_GEN_DIR}/joypanel_res.o)
+add_custom_command(OUTPUT ${panel_res}
+  COMMAND ${CMAKE_RC_COMPILER} -I${CMAKE_SOURCE_DIR}/tools/joypanel
+    -i ${CMAKE_SOURCE_DIR}/tools/joypanel/joypanel.rc -O coff -o ${panel_res}
+  DEPENDS tools/joypanel/joypanel.rc tools/joypanel/joypanel.ico
+    tools/joypanel/joypanel.manifest
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tools/joypanel
+  VERBATIM)
+target_sources(joypanel PRIVATE ${panel_res})
+joydrv_version_resource(joypanel joypanel.exe VFT_APP
+  "\"window over the channels of a ${JOYDRV_DRIVER} driver\"")

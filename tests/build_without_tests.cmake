@@ -3,7 +3,7 @@
 # configure must look up neither GoogleTest nor a native compiler, define
 # no test, and build the driver, its simulated joystick and the monitor.
 #   cmake -DSOURCE=<tree> -DBUILD=<empty dir> -DGENERATOR=<generator>
-#         -DTOOLCHAIN=<toolchain file> -DDRIVER=joydrv32|joydrv64
+#         -DTOOLCHAIN=<toolchain file> -DDRIVER=joydrv32|joydrv64 -DSIMULATED=joysim32|joysim64
 #         -P build_without_tests.cmake
 file(REMOVE_RECURSE ${BUILD})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G ${GENERATOR}
@@ -25,8 +25,7 @@ execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${BUILD}
 if(NOT out MATCHES "Total Tests: 0")
   message(FATAL_ERROR "configure without the tests defined tests:\n${out}")
 endif()
-string(REPLACE "drv" "sim" simulated ${DRIVER})
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${DRIVER} ${simulated} joymon
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${DRIVER} ${SIMULATED} joymon
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the drivers and the monitor did not build without the tests:\n${out}")

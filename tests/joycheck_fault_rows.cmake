@@ -1,5 +1,5 @@
 # The faults planted in the checker's fault fixture, one row each, read by
-# the fixture's builder (joydrv_fault_fixture in cmake/windows.cmake) and by
+# the fixture's builder (joydrv_fault_fixture in cmake/tool_tests.cmake) and by
 # its test (tests/joycheck_faults.cmake):
 #   group that must fail | export | the export it is made an alias of |
 #   what joycheck's detail lines must name

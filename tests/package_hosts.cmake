@@ -6,9 +6,12 @@
 #      which ZIP it needs;
 #   3. a Makefile host with its flags from lib/pkgconfig/joydrv.pc;
 #   4. a GCC host that links the DLL itself, with no macro defined.
-#   cmake -DWINE=wine -DROOT=<unpacked ZIP> -DWORK=<dir> -DBITS=32|64
-#         -DDRIVER=joydrv32 -DTRIPLET=<mingw triplet> -DCLANG_TARGET=<msvc target>
-#         -DSOURCE=<source tree> -DLLVM_DLLTOOL=<llvm-dlltool> -P package_hosts.cmake
+#   cmake -DWINE=wine -DROOT=<unpacked ZIP> -DWORK=<dir> -DDRIVER=joydrv32
+#         -DTRIPLET=<mingw triplet> -DCLANG_TARGET=<msvc target>
+#         -DTOOLCHAIN=<the ABI's toolchain file> -DOTHER_TOOLCHAIN=<the other's>
+#         -DMACHINE=<llvm-dlltool's machine> -DDECORATED_NAMES=ON|OFF
+#         -DOTHER_PACKAGE=<the other ABI's ZIP> -DSOURCE=<source tree>
+#         -DLLVM_DLLTOOL=<llvm-dlltool> -P package_hosts.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
@@ -39,28 +42,18 @@ function(build_consumer name)
   endif()
 endfunction()
 
-if(BITS EQUAL 64)
-  set(mingw ${SOURCE}/cmake/mingw-x86_64.cmake)
-  set(other_mingw ${SOURCE}/cmake/mingw-i686.cmake)
-  set(machine i386:x86-64)
-else()
-  set(mingw ${SOURCE}/cmake/mingw-i686.cmake)
-  set(other_mingw ${SOURCE}/cmake/mingw-x86_64.cmake)
-  set(machine i386)
-endif()
-
 # Step 1: mingw-w64, then clang-cl with its own kernel32.lib (the hosts'
 # runtime is tests/msvc/msvc_runtime.c).
-build_consumer(mingw -DCMAKE_TOOLCHAIN_FILE=${mingw})
+build_consumer(mingw -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
 run_host(${WORK}/mingw/header_host.exe "header_host: ok")
 run_host(${WORK}/mingw/stdcall_host.exe "stdcall host: ok")
 
 file(READ ${SOURCE}/tests/msvc/kernel32.def kernel32)
-if(BITS EQUAL 64)
+if(NOT DECORATED_NAMES)
   string(REGEX REPLACE "@[0-9]+" "" kernel32 "${kernel32}")
 endif()
 file(WRITE ${WORK}/kernel32.def "${kernel32}")
-execute_process(COMMAND ${LLVM_DLLTOOL} -m ${machine} -k -d ${WORK}/kernel32.def
+execute_process(COMMAND ${LLVM_DLLTOOL} -m ${MACHINE} -k -d ${WORK}/kernel32.def
   -l ${WORK}/kernel32.lib COMMAND_ERROR_IS_FATAL ANY)
 build_consumer(clang-cl -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/tests/msvc/clang-cl.cmake
   -DMSVC_TARGET=${CLANG_TARGET} -DKERNEL32_LIB=${WORK}/kernel32.lib)
@@ -68,17 +61,12 @@ run_host(${WORK}/clang-cl/header_host.exe "header_host: ok")
 
 # Step 2: a project of the other pointer size finds only this ZIP, and is
 # told which one it needs.
-if(BITS EQUAL 64)
-  set(other_zip "joydrv32-[0-9.]+-win32.zip")
-else()
-  set(other_zip "joydrv64-[0-9.]+-win64.zip")
-endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/consumer -B ${WORK}/other
-    -DCMAKE_PREFIX_PATH=${ROOT} -DCMAKE_TOOLCHAIN_FILE=${other_mingw}
+    -DCMAKE_PREFIX_PATH=${ROOT} -DCMAKE_TOOLCHAIN_FILE=${OTHER_TOOLCHAIN}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message("the other architecture's project:\n${out}")
-if(rc EQUAL 0 OR NOT out MATCHES "use ${other_zip}")
-  string(APPEND failures "a project of the other architecture was not told to use ${other_zip}\n")
+if(rc EQUAL 0 OR NOT out MATCHES "use ${OTHER_PACKAGE}")
+  string(APPEND failures "a project of the other architecture was not told to use ${OTHER_PACKAGE}\n")
 endif()
 
 # Step 3: make and pkg-config.

@@ -5,7 +5,8 @@
 # through Wine's cmd. Everything runs from the unpacked folder, so nothing
 # outside the ZIP can help, and the README cannot drift from what is tested.
 #   cmake -DCPACK=cpack -DWINE=wine -DBUILD=<build dir> -DPACKAGE=<name>
-#         -DDRIVER=joydrv32 -DSIMULATED=joysim32 -P package_test.cmake
+#         -DDRIVER=joydrv32 -DSIMULATED=joysim32 -DWRONG_ARCH_SCRIPT=ON|OFF
+#         -P package_test.cmake
 
 # Step 1: the ZIP, unpacked into an empty folder.
 set(zip ${BUILD}/package/${PACKAGE}.zip)
@@ -33,9 +34,10 @@ set(expected bin/${DRIVER}.dll bin/${SIMULATED}.dll bin/joymon.exe bin/joycheck.
   lib/pkgconfig/joydrv.pc bindings/joydrv.pas bindings/joydrv.py bindings/joydrv.bas
   docs/EXPORTS.md examples/stdcall_host.c examples/cdecl_host.c examples/python_host.py
   examples/vba_host.bas examples/pascal_host.pas)
-# The 32-bit ZIP's linker script that answers a 64-bit -ljoydrv32.
-if(DRIVER STREQUAL joydrv32)
-  list(APPEND expected lib/libjoydrv32.a)
+# The linker script that answers the other architecture's -l<driver>
+# (in the 32-bit ZIP: a 64-bit -ljoydrv32).
+if(WRONG_ARCH_SCRIPT)
+  list(APPEND expected lib/lib${DRIVER}.a)
 endif()
 foreach(f IN LISTS expected)
   if(NOT EXISTS ${dir}/${f})

@@ -3,7 +3,7 @@
 # usage and the exit codes with exit code 0; and that joycheck, given a DLL
 # that is no driver, fails the names group and skips the others.
 #   cmake -DWINE=wine -DTOOL=joymon.exe -DNOT_DRIVER=winmm.dll
-#         -DOTHER_ABI=<a DLL of the other architecture> -DBITS=32
+#         -DOTHER_ABI=<a DLL of the other architecture> -DBITS=32 -DOTHER_BITS=64
 #         -DNEEDS_HELPER=<a DLL whose import lies elsewhere>
 #         -DEXPORT_COUNT=<the number of exports of the interface>
 #         -DWORK=<scratch folder> -P tool_errors.cmake
@@ -12,11 +12,7 @@ get_filename_component(tool ${TOOL} NAME_WE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/notes.dll "these are notes, not a DLL\n")
-if(BITS EQUAL 32)
-  set(other 64)
-else()
-  set(other 32)
-endif()
+set(other ${OTHER_BITS})
 
 # arguments ("," between them) | exit code | what the output must match
 set(cases

@@ -1,6 +1,8 @@
 // Tests of the tools around the driver: the simulated joystick's readings,
 // the simulated driver through its exports, and the version resources of
-// every shipped binary. argv[1] is the folder of the built binaries.
+// every shipped binary. argv[1] is the folder of the built binaries; the
+// build names its driver and simulated driver (JOYDRV_TEST_DRIVER,
+// JOYDRV_TEST_SIMULATED: joydrv32 and joysim32, or joydrv64 and joysim64).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -118,7 +120,7 @@ TEST(SimJoystick, CounterConversionDoesNotOverflow) {
 // --- the simulated driver --------------------------------------------------
 
 struct SimDriver {
-  HMODULE module = LoadLibraryA((g_bin + "/joysim32.dll").c_str());
+  HMODULE module = LoadLibraryA((g_bin + "/" JOYDRV_TEST_SIMULATED ".dll").c_str());
   template <typename F>
   F fn(const char* name) const {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
@@ -183,7 +185,7 @@ TEST(VersionResource, EveryBinaryCarriesOne) {
     const char* file;
     bool driver;
   };
-  const Row rows[] = {{"joydrv32.dll", true}, {"joysim32.dll", true},
+  const Row rows[] = {{JOYDRV_TEST_DRIVER ".dll", true}, {JOYDRV_TEST_SIMULATED ".dll", true},
                       {"joymon.exe", false}, {"joycheck.exe", false}};
   for (const Row& r : rows) {
     const std::string path = g_bin + "/" + r.file;
