@@ -6,7 +6,7 @@
 # Runs with the DLL loaded once, through the shared test fixture.
 joydrv_wine_program(reliability_test
   tests/shared/test_main.cpp
-  tests/x86/reliability_matrix_test.cpp
+  ${JOYDRV_ABI_MATRIX_SOURCES}
   tests/shared/page_end_texts_test.cpp
   tests/shared/reliability_threads_test.cpp)
 
@@ -30,7 +30,7 @@ joydrv_reliability_test(reliability_thread_end 300 reliability_thread_end_test $
 # A fault inside the driver (a text argument in a page that may not be
 # read) reaches the host's vectored handler and then the structured handler
 # of its own frame, and the driver carries on in the same thread.
-joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp tests/x86/guarded_call.S)
+joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp ${JOYDRV_ABI_UNWIND_SOURCES})
 joydrv_reliability_test(unwind 120 unwind_test ${dll})
 
 # The fallback block: a build of the driver whose storage services fail,

@@ -1,12 +1,13 @@
 # The shipped DLL, its test double and the tests that run under Wine.
 set(JOYDRV_DRIVER joydrv32)
 include(${CMAKE_SOURCE_DIR}/cmake/windows.cmake)
+include(${CMAKE_SOURCE_DIR}/tools/abi/x86/sources.cmake)
 
 # The drivers: the shipped one over winmm, and the simulated joystick.
 joydrv_add_driver(joydrv32 winmm_source.cpp LIBS winmm)
 joydrv_add_driver(joysim32 sim_source.cpp)
 
-add_library(probe STATIC tools/probe/probe_x86.S)
+add_library(probe STATIC ${JOYDRV_ABI_PROBE_SOURCES})
 target_include_directories(probe PUBLIC ${JOYDRV_INCLUDES} tools/probe)
 
 # Tools for users (monitor, checker, examples, package) and the benchmarks
@@ -23,12 +24,9 @@ endif()
 # exports' types from the export table, calls through the probe, the x87
 # states and the loop over them, the edge arguments and their combinations
 # per layout, the exception watch, the memory census and page-end texts.
-joydrv_test_support(wine_test_support probe
-  tests/shared/support/fp_states.cpp
-  tests/shared/support/probe_calls.cpp
-  tests/shared/support/host_calls_x86.cpp)
+joydrv_test_support(wine_test_support probe ${JOYDRV_ABI_TEST_SUPPORT_SOURCES})
 
-joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES})
+joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES} ${JOYDRV_ABI_TEST_SOURCES})
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 
 # The differential run of two builds of the driver (scripts/differential.sh).

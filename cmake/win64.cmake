@@ -4,12 +4,13 @@
 # built by both builds.
 set(JOYDRV_DRIVER joydrv64)
 include(${CMAKE_SOURCE_DIR}/cmake/windows.cmake)
+include(${CMAKE_SOURCE_DIR}/tools/abi/x86_64/sources.cmake)
 
 joydrv_add_driver(joydrv64 winmm_source.cpp LIBS winmm)
 joydrv_add_driver(joysim64 sim_source.cpp)
 
 # The Win64 probe, which calls an export as a 64-bit host does.
-add_library(probe64 STATIC tools/probe/probe_win64.S)
+add_library(probe64 STATIC ${JOYDRV_ABI_PROBE_SOURCES})
 target_include_directories(probe64 PUBLIC ${JOYDRV_INCLUDES} tools/probe)
 
 # The monitor and the checker for 64-bit drivers, and the benchmark.
@@ -24,9 +25,7 @@ endif()
 # What the 64-bit Wine tests share: the support of the 32-bit ones that does
 # not depend on the x87, the MXCSR states and the host calls through the
 # Win64 probe.
-joydrv_test_support(wine_test_support64 probe64
-  tests/shared/support/mxcsr_states.cpp
-  tests/shared/support/host_calls_x86_64.cpp)
+joydrv_test_support(wine_test_support64 probe64 ${JOYDRV_ABI_TEST_SUPPORT_SOURCES})
 set(dll ${CMAKE_BINARY_DIR}/bin/joydrv64.dll)
 
 # The core operations, the export names, the convention of every export,
@@ -34,9 +33,9 @@ set(dll ${CMAKE_BINARY_DIR}/bin/joydrv64.dll)
 # Win64 probe and the MXCSR states), texts ending at a page that may not be
 # touched, and every export with every edge argument through the Win64
 # probe in every MXCSR state.
-joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES}
+joydrv_wine_program(dll_test ${JOYDRV_DLL_TEST_SOURCES} ${JOYDRV_ABI_TEST_SOURCES}
   tests/shared/page_end_texts_test.cpp
-  tests/x86_64/reliability_matrix_test.cpp)
+  ${JOYDRV_ABI_MATRIX_SOURCES})
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 joydrv_wine_test(NAME dll_test COMMAND dll_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
   TIMEOUT 300)
@@ -62,7 +61,7 @@ joydrv_reliability_test(reliability_thread_end 300 reliability_thread_end_test $
 # read) reach the host's vectored and structured handlers through the
 # driver's unwind data; and, as the control that shows the test can fail,
 # they do not once a copy of the driver has its exception directory emptied.
-joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp tests/x86_64/guarded_call.S)
+joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp ${JOYDRV_ABI_UNWIND_SOURCES})
 joydrv_reliability_test(unwind 120 unwind_test ${dll})
 joydrv_wine_test(NAME unwind_needs_unwind_data
   COMMAND sh -c "wine \"$1\" --without-unwind-data \"$2\" joynounwind64.dll && wine \"$1\" joynounwind64.dll; echo \"exit $?\""

@@ -147,7 +147,10 @@ set(JOYDRV_DLL_TEST_SOURCES
   tests/shared/copies_test.cpp
   tests/shared/conformance_test.cpp
   tests/shared/export_table_test.cpp
-  tests/shared/adapters_test.cpp
+  tests/shared/forwarders_test.cpp
+  tests/shared/all_double_forms_test.cpp
+  tests/shared/single_forms_test.cpp
+  tests/shared/pointer_forms_test.cpp
   tests/shared/text_forms_test.cpp)
 
 # Adds a test program over the build's test support library

@@ -17,7 +17,8 @@
 
 #include "dll_fixture.h"
 #include "edge_args.h"
-#include "probe_calls.h"
+#include "fp_state_loop.h"
+#include "x86/probe_calls.h"
 
 namespace {
 
@@ -91,9 +92,9 @@ TEST(FloatingPointMatrix, EveryExportReturnsNormallyAndKeepsItsResultInEveryCont
         std::string reference[4];
         for (int rc = 0; rc < (by_mode ? 4 : 1); ++rc) {
           ProbeResult raw;
-          reference[rc] = run(t::reference_word(rc), &raw);
+          reference[rc] = run(host::reference_word(rc), &raw);
         }
-        t::for_each_fp_state(t::every_fp_state(), [&](const t::FpState& s) {
+        t::for_each_fp_state(host::every_fp_state(), [&](const host::FpState& s) {
           ProbeResult r;
           const std::string got = run(s.cw, &r);
           ++failures.calls;
@@ -120,7 +121,7 @@ TEST(FloatingPointMatrix, EveryExportReturnsNormallyAndKeepsItsResultInEveryCont
   rel::g_current_call = "(no driver call)";
   std::printf("floating-point matrix: %d exports, %ld inputs, %u control words, %ld calls checked\n",
               joydrv::kExportCount, failures.inputs,
-              static_cast<unsigned>(t::every_fp_state().size()), failures.calls);
+              static_cast<unsigned>(host::every_fp_state().size()), failures.calls);
   RecordProperty("inputs", static_cast<int>(failures.inputs));
   RecordProperty("calls", static_cast<int>(failures.calls));
 }
@@ -138,7 +139,7 @@ TEST(UnmaskedPrecision, AnInexactStoreRaisesInsideTheExportAndNowhereElse) {
   ASSERT_TRUE(placed.placed()) << "no pages for the arguments";
   const t::CoreCalls core(dll::module());
   ASSERT_TRUE(core.complete()) << "a core operation is not exported";
-  constexpr uint16_t kPrecisionUnmasked = t::control_word(t::kPc53, 0, t::kAllMasked & ~0x20);
+  constexpr uint16_t kPrecisionUnmasked = host::control_word(host::kPc53, 0, host::kAllMasked & ~0x20);
   static_assert(kPrecisionUnmasked == 0x025F, "53 bits, to nearest, precision unmasked");
   const auto* base = reinterpret_cast<const char*>(dll::module());
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
@@ -168,7 +169,7 @@ TEST(UnmaskedPrecision, AnInexactStoreRaisesInsideTheExportAndNowhereElse) {
           return t::result_of(e, *raw) + core.read(writes);
         };
         ProbeResult reference_raw, r;
-        const std::string reference = run(t::kCw53, &reference_raw);
+        const std::string reference = run(host::kCw53, &reference_raw);
         const bool rounds = (reference_raw.status_after & 0x20) != 0;
         const long before = watch.fp_faults();
         const std::string got = run(kPrecisionUnmasked, &r);

@@ -16,7 +16,7 @@
 #include "dll_fixture.h"
 #include "edge_args.h"
 #include "exception_watch.h"
-#include "export_calls_win64.h"
+#include "host_abi.h"
 
 namespace {
 
