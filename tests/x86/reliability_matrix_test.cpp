@@ -18,6 +18,7 @@
 #include "dll_fixture.h"
 #include "edge_args.h"
 #include "fp_state_loop.h"
+#include "host_abi.h"
 #include "x86/probe_calls.h"
 
 namespace {
@@ -65,7 +66,6 @@ TEST(FloatingPointMatrix, EveryExportReturnsNormallyAndKeepsItsResultInEveryCont
     ASSERT_NE(f, nullptr) << e.name << " is not exported";
     const OutputUse writes = t::writes_of(e);
     const bool by_mode = follows_rounding(e);
-    const int expected_removed = e.bytes_removed;
     const std::vector<t::LabelledArgs> combos = t::edge_combos(e.args, placed);
     const size_t state_count = t::reads_back(e) ? t::kStoredOutputs.size() : 1;
 
@@ -100,16 +100,13 @@ TEST(FloatingPointMatrix, EveryExportReturnsNormallyAndKeepsItsResultInEveryCont
           ++failures.calls;
           // Names the call and the state, only once a check has failed.
           auto where = [&] { return std::string(current) + ", " + s.label() + ":"; };
-          if ((r.control_word_after & 0xFFFF) != s.cw)
-            failures.add(where() + " control word changed to " + t::hex_bytes(&r.control_word_after, 2));
+          // The convention: the bytes removed, the callee-saved registers,
+          // the x87 stack and control word.
+          const std::string broken =
+              host::convention_verdict(e, r, s, probe::StickyFlags::Kept).broken();
+          if (!broken.empty()) failures.add(where() + " " + broken);
           if ((r.status_after & 0x3F & ~s.cw) != 0)
             failures.add(where() + " left an unmasked exception pending, status " + t::hex_bytes(&r.status_after, 2));
-          if (r.x87_depth != (joydrv::returns_real(e) ? 1u : 0u))
-            failures.add(where() + " x87 depth " + std::to_string(r.x87_depth));
-          if (r.bytes_removed != expected_removed)
-            failures.add(where() + " removed " + std::to_string(r.bytes_removed) + " bytes");
-          if (r.ebx != kProbeEbx || r.esi != kProbeEsi || r.edi != kProbeEdi || r.ebp != kProbeEbp)
-            failures.add(where() + " changed a callee-saved register");
           if (last_error != t::kHostsLastError)
             failures.add(where() + " changed the thread's last error to " + std::to_string(last_error));
           const std::string& want = reference[by_mode ? s.rounding : 0];

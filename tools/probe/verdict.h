@@ -29,14 +29,17 @@ struct Verdict {
   Part parts[8];
   int count = 0;
 
-  // Adds a part; the words are printf-formatted.
+  // Adds a part; the words, printf-formatted, are written only for a part
+  // that was broken.
   void judge(Aspect aspect, bool kept, const char* words, ...)
       __attribute__((format(printf, 4, 5))) {
-    char text[120];
-    va_list args;
-    va_start(args, words);
-    std::vsnprintf(text, sizeof text, words, args);
-    va_end(args);
+    char text[120] = "";
+    if (!kept) {
+      va_list args;
+      va_start(args, words);
+      std::vsnprintf(text, sizeof text, words, args);
+      va_end(args);
+    }
     parts[count++] = {aspect, kept, text};
   }
 
