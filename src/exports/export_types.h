@@ -42,7 +42,8 @@ template <> struct ResultCType<Result::SglCell> { using type = const float*; };
 // in reverse: where its host pushes them left to right (the ABI seam says
 // where) while GCC pushes right to left (sadouble(value, channel));
 // elsewhere arguments are positional and declared in their own order. The
-// assertions below hold the header's own spelling of it to this.
+// header spells the order itself, for hosts; tests/shared/header_host.c
+// calls sadouble and sbdouble through it in the order the seam states.
 constexpr bool kRegisterStackParamsReversed = abi::kRegisterPushesLeftToRight;
 
 // Returns the layout parameter a C declaration of the row takes at position

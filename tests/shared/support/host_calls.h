@@ -41,7 +41,7 @@ HostResult host_call(const char* name, const probe::ArgValues& a,
 HostResult host_call_function(const void* function, const FpState& s);
 
 // Returns the integer or address result register (EAX, RAX).
-uint64_t result_word(const HostResult& r);
+using host::result_word;
 
 // Returns the real result as the host's register holds it: the 80 bits on
 // top of the x87 stack on 32-bit x86, the double in XMM0 on x86-64 (a

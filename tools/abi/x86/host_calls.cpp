@@ -27,8 +27,6 @@ HostResult host_call_function(const void* function, const FpState& s) {
   return r;
 }
 
-uint64_t result_word(const HostResult& r) { return r.eax; }
-
 std::string real_result(const joydrv::ExportInfo&, const HostResult& r) { return st0(r); }
 std::string real_of_double(uint64_t bits) { return ext_of_double(bits); }
 std::string real_of_single(uint32_t bits) { return ext_of_single(bits); }

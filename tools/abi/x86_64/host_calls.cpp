@@ -51,8 +51,6 @@ HostResult host_call_function(const void* function, const FpState& s) {
   return r;
 }
 
-uint64_t result_word(const HostResult& r) { return r.rax; }
-
 std::string real_result(const joydrv::ExportInfo& e, const HostResult& r) {
   return bytes_of(real_bits(e, r));
 }
