@@ -2,14 +2,14 @@
  * host of the build's ABI calls an export and what it sees afterwards. Each
  * folder beside this header holds one ABI's pieces, and its abi.h states
  * them (tools/abi/x86/abi.h lists what every ABI provides):
- *   - for C and C++ hosts, as macros: the ABI's name and size in messages,
- *     its PE machine and the other x86 one's, the driver file names, the
- *     stack pointer, the order of two stack doubles, the stack cookie;
+ *   - for C and C++ hosts, as macros: the ABI's pointer size and the other
+ *     x86 one's, their PE machines, the driver file names, the stack
+ *     pointer, the order of two stack doubles, the stack cookie;
  *   - for C++ tools and tests, in namespace host: the probe that calls an
  *     export as the ABI's host does (probe.S, probe.h), the call layout
  *     (calls.h, make_call), the floating-point states a host calls in
- *     (fp_states.h), how the result is read and the one verdict on the
- *     convention (verdict.h);
+ *     (fp_states.h), how the result is read (results.h) and the one
+ *     verdict on the convention (convention.h);
  *   - for the Wine tests, the sources listed by its sources.cmake.
  * C hosts, which see only the public header's folder, include this file by
  * its path from theirs. */

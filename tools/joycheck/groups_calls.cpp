@@ -46,7 +46,7 @@ std::vector<ArgValues> convention_args() {
 // ABI's one verdict, each of its parts one check) in each of the ABI's
 // convention states, with channels in and out of range, and that an
 // address result is not null; and that it has what the ABI needs of it
-// beyond the call (tools/abi/<abi>/abi.h, check_beyond_call).
+// beyond the call (check_beyond_call in tools/abi/<abi>/convention.h).
 void check_convention(Group& g, const ExportInfo& e, const void* f) {
   host::check_beyond_call(e, f, [&](bool ok, const char* words) {
     check(g, ok, format("%s: %s", e.name, words));

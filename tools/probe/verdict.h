@@ -26,7 +26,7 @@ struct Verdict {
     bool kept;
     std::string broken;  // what breaking it means, for a message
   };
-  Part parts[8];
+  Part parts[8];  // enough for every ABI's parts
   int count = 0;
 
   // Adds a part; the words, printf-formatted, are written only for a part
