@@ -10,7 +10,7 @@
 # and the allocation per call.
 joydrv_wine_program(reliability_test
   tests/shared/test_main.cpp
-  ${JOYDRV_ABI_MATRIX_TEST_SOURCES}
+  ${JOYDRV_ABI_MATRIX_SOURCES}
   tests/shared/page_end_texts_test.cpp
   tests/shared/reliability_threads_test.cpp)
 joydrv_reliability_test(reliability_fp_matrix 300
@@ -32,7 +32,7 @@ joydrv_reliability_test(reliability_thread_end 300 reliability_thread_end_test $
 # A fault inside the driver (a text argument in a page that may not be
 # read) reaches the host's vectored handler and then the structured handler
 # of its own frame, and the driver carries on in the same thread.
-joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp ${JOYDRV_ABI_GUARDED_CALL_SOURCES})
+joydrv_wine_program(unwind_test tests/shared/unwind_test.cpp ${JOYDRV_ABI_UNWIND_SOURCES})
 joydrv_reliability_test(unwind 120 unwind_test ${dll})
 
 # Where the system reaches the host's handler through the driver's unwind

@@ -101,8 +101,12 @@ joydrv_wine_program(dll_test
   tests/shared/copies_test.cpp
   tests/shared/conformance_test.cpp
   tests/shared/export_table_test.cpp
-  tests/shared/adapters_test.cpp
-  tests/shared/text_forms_test.cpp)
+  tests/shared/forwarders_test.cpp
+  tests/shared/all_double_forms_test.cpp
+  tests/shared/single_forms_test.cpp
+  tests/shared/pointer_forms_test.cpp
+  tests/shared/text_forms_test.cpp
+  ${JOYDRV_ABI_TEST_SOURCES})
 target_compile_definitions(dll_test PRIVATE JOYDRV_DEF_PATH="${JOYDRV_DEF}")
 joydrv_wine_test(NAME dll_test COMMAND dll_test ${dll} WORKING_DIRECTORY ${JOYDRV_TEST_DIR}
   TIMEOUT 600)

@@ -69,15 +69,6 @@ set(JOYDRV_ABI_COMPARES_WITH_OTHER OFF)
 
 # --- this ABI's own sources ------------------------------------------------
 
-# The probe, which calls an export as a host of its family does.
-set(JOYDRV_ABI_PROBE_SOURCES tools/probe/probe_x86.S)
-# The Wine tests' support of this ABI: the x87 states, the calls through
-# the probe and the host calls of host_calls.h.
-set(JOYDRV_ABI_TEST_SUPPORT_SOURCES
-  tests/shared/support/fp_states.cpp
-  tests/shared/support/probe_calls.cpp
-  tests/shared/support/host_calls_x86.cpp)
-# Every export in every floating-point state of the ABI (reliability_test),
-# and the host's guarded frame around a faulting call (unwind_test).
-set(JOYDRV_ABI_MATRIX_TEST_SOURCES tests/x86/reliability_matrix_test.cpp)
-set(JOYDRV_ABI_GUARDED_CALL_SOURCES tests/x86/guarded_call.S)
+# The files of the tools and tests that are this ABI's own, listed in its
+# folder of the tools.
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/abi/x86/sources.cmake)

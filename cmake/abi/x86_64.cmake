@@ -66,14 +66,6 @@ set(JOYDRV_ABI_COMPARES_WITH_OTHER ON)
 
 # --- this ABI's own sources ------------------------------------------------
 
-# The Win64 probe, which calls an export as a 64-bit host does.
-set(JOYDRV_ABI_PROBE_SOURCES tools/probe/probe_win64.S)
-# The Wine tests' support of this ABI: the MXCSR states and the host calls
-# of host_calls.h through the Win64 probe.
-set(JOYDRV_ABI_TEST_SUPPORT_SOURCES
-  tests/shared/support/mxcsr_states.cpp
-  tests/shared/support/host_calls_x86_64.cpp)
-# Every export in every floating-point state of the ABI (reliability_test),
-# and the host's guarded frame around a faulting call (unwind_test).
-set(JOYDRV_ABI_MATRIX_TEST_SOURCES tests/x86_64/reliability_matrix_test.cpp)
-set(JOYDRV_ABI_GUARDED_CALL_SOURCES tests/x86_64/guarded_call.S)
+# The files of the tools and tests that are this ABI's own, listed in its
+# folder of the tools.
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/abi/x86_64/sources.cmake)

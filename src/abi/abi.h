@@ -12,6 +12,10 @@
 //                                         the normal single range to single
 //   uint64_t load_whole(const double&)    a double's bits read, and
 //   void store_whole(double&, uint64_t)   written, as one 64-bit access
+//   kRegisterPushesLeftToRight            whether the register family
+//                                         pushes its stack arguments left
+//                                         to right (the C++ parameters of
+//                                         its forms then stand reversed)
 //   JOY_TWO_DOUBLE_PARAMS(first, second)  the parameter list of a register-
 //                                         family form with two doubles
 // Every result these return must raise no floating-point exception in any
@@ -30,3 +34,15 @@
 #else
 #error "no ABI seam for this processor: add a header to src/abi"
 #endif
+
+namespace joydrv::abi {
+// Holds JOY_TWO_DOUBLE_PARAMS to kRegisterPushesLeftToRight: the parameter
+// named first receives the second argument exactly when the list is
+// reversed.
+constexpr double first_of_two(JOY_TWO_DOUBLE_PARAMS(first, second)) {
+  static_cast<void>(second);
+  return first;
+}
+static_assert((first_of_two(1.0, 2.0) == 2.0) == kRegisterPushesLeftToRight,
+              "JOY_TWO_DOUBLE_PARAMS disagrees with kRegisterPushesLeftToRight");
+}  // namespace joydrv::abi

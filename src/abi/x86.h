@@ -149,4 +149,8 @@ inline void store_whole(double& memory, uint64_t bits) {
 // left: a register-family form with two doubles therefore lists its C++
 // parameters in reverse, second first, so that the second is the one next
 // to the return address and the first the deeper one, as hosts push them.
+// The probe's call layout and the exports' C types read the same fact.
+namespace joydrv::abi {
+constexpr bool kRegisterPushesLeftToRight = true;
+}  // namespace joydrv::abi
 #define JOY_TWO_DOUBLE_PARAMS(first, second) double second, double first

@@ -129,4 +129,7 @@ inline void store_whole(double& memory, uint64_t bits) {
 }  // namespace joydrv
 
 // Arguments are positional: the parameters stand in their own order.
+namespace joydrv::abi {
+constexpr bool kRegisterPushesLeftToRight = false;
+}  // namespace joydrv::abi
 #define JOY_TWO_DOUBLE_PARAMS(first, second) double first, double second

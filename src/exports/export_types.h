@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "abi/abi.h"
 #include "exports/export_info.h"
 #include "joydrv32.h"
 
@@ -38,14 +39,12 @@ template <> struct ResultCType<Result::DblCell> { using type = const double*; };
 template <> struct ResultCType<Result::SglCell> { using type = const float*; };
 
 // Tells whether joydrv32.h declares the register family's stack parameters
-// in reverse: on 32-bit x86 its host pushes them left to right while GCC
-// pushes right to left (sadouble(value, channel)); elsewhere arguments are
-// positional and declared in their own order.
-#if defined(__i386__)
-constexpr bool kRegisterStackParamsReversed = true;
-#else
-constexpr bool kRegisterStackParamsReversed = false;
-#endif
+// in reverse: where its host pushes them left to right (the ABI seam says
+// where) while GCC pushes right to left (sadouble(value, channel));
+// elsewhere arguments are positional and declared in their own order. The
+// header spells the order itself, for hosts; tests/shared/header_host.c
+// calls sadouble and sbdouble through it in the order the seam states.
+constexpr bool kRegisterStackParamsReversed = abi::kRegisterPushesLeftToRight;
 
 // Returns the layout parameter a C declaration of the row takes at position
 // i: the layout's order, but for the reversal above.

@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "../../tools/abi/host_abi.h"
+
 #define WINAPI __stdcall
 __declspec(dllimport) void* WINAPI GetStdHandle(unsigned long which);
 __declspec(dllimport) int WINAPI WriteFile(void* file, const void* data, unsigned long size,
@@ -17,19 +19,9 @@ __declspec(dllimport) void WINAPI ExitProcess(unsigned int code);
 int _fltused = 0;
 
 /* The stack cookie that /GS (on by default) compiles into functions with
- * arrays, and its check. */
-#if defined(_M_IX86)
-#define COOKIE_CHECK __fastcall
-#else
-#define COOKIE_CHECK
-#endif
-#if defined(_WIN64)
-unsigned long long __security_cookie = 0x2B992DDFA232ull;
-void COOKIE_CHECK __security_check_cookie(unsigned long long cookie) {
-#else
-unsigned long __security_cookie = 0xBB40E64Eul;
-void COOKIE_CHECK __security_check_cookie(unsigned long cookie) {
-#endif
+ * arrays, and its check, in the convention the build's ABI gives it. */
+size_t __security_cookie = JOY_HOST_COOKIE;
+void JOY_HOST_COOKIE_CHECK __security_check_cookie(size_t cookie) {
   if (cookie != __security_cookie) ExitProcess(3);
 }
 

@@ -17,12 +17,7 @@
 #include "dll_fixture.h"
 #include "edge_args.h"
 #include "exports/export_types.h"
-
-#if defined(__x86_64__)
-#include "export_calls_win64.h"
-#else
-#include "probe_calls.h"
-#endif
+#include "host_abi.h"
 
 namespace {
 
@@ -37,33 +32,16 @@ struct Seen {
   uint32_t depth = 0;  // values left on the x87 stack, beyond a real result
 };
 
-#if defined(__x86_64__)
-// Calls through the Win64 probe under MXCSR with this rounding mode.
+// Calls as the ABI's host does in its default state under this rounding
+// mode (every exception masked; on 32-bit x86 at 53 bits).
 Seen call_abi(const ExportInfo& e, const void* f, const probe::ArgValues& a, int rounding) {
-  const Probe64Call c = probe::make_call64(e, f, a, 0x1F80u | rounding << 13);
-  Probe64Result r = {};
-  probe_call64(&c, &r);
+  const host::Result r = host::call(host::make_call(e, f, a, host::reference_state(rounding)));
   Seen s;
-  s.word = r.rax;
-  s.real_bits = e.result == Result::Sgl
-                    ? joydrv::double_bits_from_single(static_cast<uint32_t>(r.xmm0))
-                    : r.xmm0;
-  s.depth = x87_depth(r);
+  s.word = host::result_word(r);
+  if (joydrv::returns_real(e)) s.real_bits = host::real_bits(e, r);
+  s.depth = host::extra_x87_depth(e, r);
   return s;
 }
-#else
-// Calls through the x87 probe under a control word with this rounding mode
-// (53-bit precision, every exception masked).
-Seen call_abi(const ExportInfo& e, const void* f, const probe::ArgValues& a, int rounding) {
-  const ProbeResult r = t::probe_row(e, f, a, static_cast<uint16_t>(0x027F | rounding << 10));
-  Seen s;
-  s.word = r.eax;
-  const bool real = joydrv::returns_real(e);
-  if (real && r.x87_depth == 1) s.real_bits = st0_double_bits(r);
-  s.depth = r.x87_depth - (real && r.x87_depth > 0 ? 1 : 0);
-  return s;
-}
-#endif
 
 // Describes a call's result by content, the same for both ABIs.
 std::string describe(const ExportInfo& e, const Seen& s) {

@@ -2,6 +2,8 @@
 // ABI and convention calls it: the stack pointer, the callee-saved registers,
 // the x87 stack and the floating-point state must be as the convention
 // says, and the results as a typed call of the header's declarations gives.
+// What only one ABI's convention says is tested in tests/<abi>/
+// convention_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,13 +36,6 @@ TEST(Conformance, EveryExportKeepsItsConvention) {
   for (const ExportInfo& e : joydrv::kExports) {
     const void* f = dll::symbol(e.name);
     ASSERT_NE(f, nullptr) << e.name << " is not exported";
-#if defined(__i386__)
-    // Stdcall pushes exactly bytes_removed; the other families must agree
-    // with their layout too.
-    if (e.family != joydrv::Family::Cdecl) {
-      EXPECT_EQ(probe::pushed_bytes(e), e.bytes_removed) << e.name;
-    }
-#endif
     for (const FpState& s : precision_states()) {
       const HostResult r = host_call(e, ordinary_args(), s);
       EXPECT_EQ(convention_fault(e, r, s), "") << e.name << " ordinary arguments, " << s.label();
@@ -66,30 +61,6 @@ TEST(Conformance, TypedCallsAgreeWithTheProbe) {
     EXPECT_EQ(typed, probed) << e.name;
   }
 }
-
-#if defined(__i386__)
-TEST(Conformance, SadRemovesEightBytesAndReturnsItsDoubleOnTheStack) {
-  probe::ArgValues a = ordinary_args();
-  a.value_bits = bits(2.5);
-  const ProbeResult r = dll::probe_export("sad", a);
-  EXPECT_EQ(r.bytes_removed, 8);
-  EXPECT_EQ(r.x87_depth, 1u);
-  EXPECT_EQ(st0(r), ext_of_double(bits(2.5)));
-}
-#else
-// One convention for all three families: arguments in registers, which the
-// callee leaves in place, and the double result in XMM0.
-TEST(Conformance, FamiliesShareOneConventionWithTheResultInXmm0) {
-  probe::ArgValues a = ordinary_args();
-  a.value_bits = bits(2.5);
-  for (const char* name : {"sad", "stdsad", "csad"}) {
-    const HostResult r = host_call(name, a);
-    EXPECT_EQ(r.rsp_moved, 0) << name;
-    EXPECT_EQ(x87_depth(r), 0u) << name;
-    EXPECT_EQ(r.xmm0, bits(2.5)) << name;
-  }
-}
-#endif
 
 // The double memory holds what was passed bit for bit, signalling NaNs
 // included, and gives it back in the result register (the x87 stack or

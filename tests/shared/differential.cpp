@@ -27,8 +27,8 @@
 #include "edge_args.h"
 #include "exception_watch.h"
 #include "fake_winmm.h"
-#include "fp_states.h"
-#include "probe_calls.h"
+#include "host_abi.h"
+#include "x86/probe_calls.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void compare_exports(const Driver (&d)[2], const Joystick& joystick, Tally& tall
           t::reads_back(e) ? t::kStoredOutputs : std::vector<t::Outputs>{t::kBeforeEachWrite};
       for (size_t state = 0; state < starts.size(); ++state)
         for (const t::LabelledArgs& k : combos)
-          for (const t::FpState& s : t::every_fp_state()) {
+          for (const host::FpState& s : host::every_fp_state()) {
             std::snprintf(current, sizeof current, "%s(%s) [outputs %u%s], %s", e.name,
                           k.label.c_str(), static_cast<unsigned>(state),
                           stick.fail ? ", failing joystick" : "", s.label().c_str());
@@ -231,8 +231,8 @@ std::vector<std::string> vector_texts() {
 // state, 64 bits, and 24 bits rounding down and 64 bits chopping with the
 // exceptions unmasked.
 constexpr uint16_t kVectorWords[] = {
-    t::kCw53, t::kCw64, t::control_word(t::kPc24, 1, t::kOnlyPrecisionMasked),
-    t::control_word(t::kPc64, 3, t::kOnlyPrecisionMasked)};
+    host::kCw53, host::kCw64, host::control_word(host::kPc24, 1, host::kOnlyPrecisionMasked),
+    host::control_word(host::kPc64, 3, host::kOnlyPrecisionMasked)};
 
 // Calls a text form of one driver with its arguments and describes the
 // number text or name it gave with the real the analog output holds then.

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "joydrv32.h"
+#include "../../tools/abi/host_abi.h"
 
 static int g_failures;
 static volatile float g_tenth = 0.1f;
@@ -19,26 +20,16 @@ static volatile float g_tenth = 0.1f;
   } while (0)
 #define NAME_IS(call, text) CHECK(strcmp((call), (text)) == 0)
 
-/* Reads the stack pointer; each caller below compares it at its first and
- * last statement, inside one frame, so that no epilogue hides a drift. */
-#if defined(__i386__)
-#define STACK_POINTER(v) __asm__ volatile("movl %%esp, %0" : "=r"(v))
-#else
-#define STACK_POINTER(v) __asm__ volatile("movq %%rsp, %0" : "=r"(v))
-#endif
-
-/* The arguments of sadouble and sbdouble in the order the header declares
- * them: value first on 32-bit x86, channel first on 64-bit Windows. */
-#if defined(__i386__)
-#define TWO_DOUBLES(channel, value) value, channel
-#else
-#define TWO_DOUBLES(channel, value) channel, value
-#endif
+/* The build's ABI: how to read the stack pointer, and the order of two
+ * doubles in sadouble and sbdouble (value first on 32-bit x86, channel
+ * first on 64-bit Windows). Each caller below compares the stack pointer
+ * at its first and last statement, inside one frame, so that no epilogue
+ * hides a drift. */
 #define STACK_BEGIN \
   uintptr_t sp_before, sp_after; \
-  STACK_POINTER(sp_before)
+  JOY_HOST_STACK_POINTER(sp_before)
 #define STACK_END            \
-  STACK_POINTER(sp_after); \
+  JOY_HOST_STACK_POINTER(sp_after); \
   CHECK(sp_before == sp_after)
 
 static uint32_t single_bits(float f) {
@@ -82,15 +73,15 @@ static void call_register_family(void) {
   NAME_IS(neadouble(1.0), "joystick Y");
   /* The 32-bit header declares the value first (the host's call reads
    * channel 0, value 4.5), the 64-bit one the channel first. */
-  CHECK(sadouble(TWO_DOUBLES(0.0, 4.5)) == 4.5);
+  CHECK(sadouble(JOY_HOST_TWO_DOUBLES(0.0, 4.5)) == 4.5);
   CHECK(rsadouble(0.0) == 4.5);
-  CHECK(sadouble(TWO_DOUBLES(1.0, 4.5)) == -777.0);
+  CHECK(sadouble(JOY_HOST_TWO_DOUBLES(1.0, 4.5)) == -777.0);
   NAME_IS(nsadouble(0.0), "SA fictive");
   CHECK(ebdouble(-1.0) == 0.0);
   NAME_IS(nebdouble(2.0), "bouton 2");
-  CHECK(sbdouble(TWO_DOUBLES(1.0, 1.0)) == 1.0);
+  CHECK(sbdouble(JOY_HOST_TWO_DOUBLES(1.0, 1.0)) == 1.0);
   CHECK(rsbdouble(1.0) == 1.0);
-  CHECK(sbdouble(TWO_DOUBLES(4.0, 1.0)) == -777.0);
+  CHECK(sbdouble(JOY_HOST_TWO_DOUBLES(4.0, 1.0)) == -777.0);
   NAME_IS(nsbdouble(1.0), "relais B");
   CHECK(rsbdouble(9.0) == -777.0);
 

@@ -6,12 +6,10 @@
 #include <string.h>
 
 #include "joydrv32.h"
+#include "../../tools/abi/host_abi.h"
 
-#if defined(__i386__)
-#define DRIVER "joydrv32.dll"
-#else
-#define DRIVER "joydrv64.dll"
-#endif
+/* The driver of the build's ABI. */
+#define DRIVER JOY_HOST_DRIVER
 
 /* Looks an export up as a pointer of its declared type. */
 #define LOOK_UP(module, name) ((__typeof__(&name))(void*)GetProcAddress(module, #name))

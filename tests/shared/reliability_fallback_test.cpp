@@ -17,7 +17,7 @@
 #include "dll_fixture.h"
 #include "edge_args.h"
 #include "exception_watch.h"
-#include "probe_calls.h"
+#include "x86/probe_calls.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 // the driver leaves alone.
 //
 //   unwind_test DRIVER.dll [gtest options]
-//   unwind_test --without-unwind-data DRIVER.dll COPY.dll   (x86-64)
+//   unwind_test --without-unwind-data DRIVER.dll COPY.dll   (a driver with
+//                                                           unwind data)
 //
 // The second form writes a copy of the driver whose exception directory is
 // empty, the driver the first form must fail on (the negative control).
@@ -26,9 +27,7 @@
 
 #include "bits.h"
 #include "dll_fixture.h"
-
-extern "C" int guarded_call(const void* function, uintptr_t first, uintptr_t second,
-                            uintptr_t* result);
+#include "guarded_call.h"
 
 namespace {
 
@@ -74,34 +73,11 @@ LONG WINAPI not_caught(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
-#if defined(__x86_64__)
-// The filter of guarded_call's scope: records the exception and has it
-// handled there.
-extern "C" LONG guarded_filter(EXCEPTION_POINTERS* info, void*) {
+// Records an exception that reached the handler of guarded_call's frame.
+void guarded_caught(DWORD code) {
   g_seen.filtered_at = ++g_seen.order;
-  g_seen.filtered_code = info->ExceptionRecord->ExceptionCode;
-  return EXCEPTION_EXECUTE_HANDLER;
+  g_seen.filtered_code = code;
 }
-#else
-extern "C" void guarded_call_landing();
-
-// The handler of guarded_call's registration record: records the exception
-// and resumes at the frame's landing, its stack pointer at the record.
-// No frame between it and the fault has a handler to unwind: the driver
-// registers none, and the landing takes the chain back to the frame's own
-// predecessor.
-extern "C" EXCEPTION_DISPOSITION __cdecl guarded_handler(EXCEPTION_RECORD* record, void* frame,
-                                                        CONTEXT* context, void*) {
-  if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
-    return ExceptionContinueSearch;
-  g_seen.filtered_at = ++g_seen.order;
-  g_seen.filtered_code = record->ExceptionCode;
-  context->Esp = reinterpret_cast<uintptr_t>(frame);
-  context->Ebp = reinterpret_cast<uintptr_t>(frame) + 20;
-  context->Eip = reinterpret_cast<uintptr_t>(&guarded_call_landing);
-  return ExceptionContinueExecution;
-}
-#endif
 
 namespace {
 
@@ -178,9 +154,8 @@ TEST(Unwind, AFaultInsideTheDriverReachesTheHostsHandlersAndTheDriverCarriesOn) 
                                  arg(c.as_value ? page.text() : nullptr), &result);
     EXPECT_NE(got, 0) << label << ": returned without a fault";
     EXPECT_EQ(got & 1, 1) << label << ": not caught";
-#if defined(__x86_64__)
+    // Only a frame reached by unwinding (x86-64) can tell, and sets bit 2.
     EXPECT_EQ(got & 2, 0) << label << ": the unwind did not give back the callee-saved registers";
-#endif
     EXPECT_EQ(g_seen.vectored_at, 1) << label << ": the vectored handler was not first";
     EXPECT_EQ(g_seen.filtered_at, 2) << label << ": the frame's filter did not come next";
     EXPECT_EQ(g_seen.vectored_code, c.code) << label;
@@ -203,9 +178,9 @@ TEST(Unwind, AFaultInsideTheDriverReachesTheHostsHandlersAndTheDriverCarriesOn) 
   csadstr("0", "0");
 }
 
-#if defined(__x86_64__)
 // Writes a copy of the driver whose exception directory, where the system
-// finds the unwind data, is empty; returns 0 on success.
+// finds the unwind data, is empty; returns 0 on success, 2 when the driver
+// has no such directory (32-bit x86) or a file cannot be read or written.
 int write_without_unwind_data(const char* from, const char* to) {
   FILE* in = std::fopen(from, "rb");
   if (in == nullptr) return 2;
@@ -216,8 +191,8 @@ int write_without_unwind_data(const char* from, const char* to) {
   std::fclose(in);
   if (image.size() < sizeof(IMAGE_DOS_HEADER)) return 2;
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
-  if (image.size() < dos->e_lfanew + sizeof(IMAGE_NT_HEADERS64)) return 2;
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS64*>(image.data() + dos->e_lfanew);
+  if (image.size() < dos->e_lfanew + sizeof(IMAGE_NT_HEADERS)) return 2;
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(image.data() + dos->e_lfanew);
   IMAGE_DATA_DIRECTORY& d = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXCEPTION];
   if (d.Size == 0) return 2;
   d.VirtualAddress = 0;
@@ -228,18 +203,15 @@ int write_without_unwind_data(const char* from, const char* to) {
   const bool written = std::fwrite(image.data(), 1, image.size(), out) == image.size();
   return std::fclose(out) == 0 && written ? 0 : 2;
 }
-#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(__x86_64__)
   if (argc == 4 && std::strcmp(argv[1], "--without-unwind-data") == 0) {
     const int status = write_without_unwind_data(argv[2], argv[3]);
     if (status != 0) std::fprintf(stderr, "unwind_test: cannot copy %s to %s\n", argv[2], argv[3]);
     return status;
   }
-#endif
   testing::InitGoogleTest(&argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: unwind_test DRIVER.dll [gtest options]\n");

@@ -17,7 +17,9 @@
 
 #include "dll_fixture.h"
 #include "edge_args.h"
-#include "probe_calls.h"
+#include "fp_state_loop.h"
+#include "host_abi.h"
+#include "x86/probe_calls.h"
 
 namespace {
 
@@ -64,7 +66,6 @@ TEST(FloatingPointMatrix, EveryExportReturnsNormallyAndKeepsItsResultInEveryCont
     ASSERT_NE(f, nullptr) << e.name << " is not exported";
     const OutputUse writes = t::writes_of(e);
     const bool by_mode = follows_rounding(e);
-    const int expected_removed = e.bytes_removed;
     const std::vector<t::LabelledArgs> combos = t::edge_combos(e.args, placed);
     const size_t state_count = t::reads_back(e) ? t::kStoredOutputs.size() : 1;
 
@@ -91,24 +92,21 @@ TEST(FloatingPointMatrix, EveryExportReturnsNormallyAndKeepsItsResultInEveryCont
         std::string reference[4];
         for (int rc = 0; rc < (by_mode ? 4 : 1); ++rc) {
           ProbeResult raw;
-          reference[rc] = run(t::reference_word(rc), &raw);
+          reference[rc] = run(host::reference_word(rc), &raw);
         }
-        t::for_each_fp_state(t::every_fp_state(), [&](const t::FpState& s) {
+        t::for_each_fp_state(host::every_fp_state(), [&](const host::FpState& s) {
           ProbeResult r;
           const std::string got = run(s.cw, &r);
           ++failures.calls;
           // Names the call and the state, only once a check has failed.
           auto where = [&] { return std::string(current) + ", " + s.label() + ":"; };
-          if ((r.control_word_after & 0xFFFF) != s.cw)
-            failures.add(where() + " control word changed to " + t::hex_bytes(&r.control_word_after, 2));
+          // The convention: the bytes removed, the callee-saved registers,
+          // the x87 stack and control word.
+          const std::string broken =
+              host::convention_verdict(e, r, s, probe::StickyFlags::Kept).broken();
+          if (!broken.empty()) failures.add(where() + " " + broken);
           if ((r.status_after & 0x3F & ~s.cw) != 0)
             failures.add(where() + " left an unmasked exception pending, status " + t::hex_bytes(&r.status_after, 2));
-          if (r.x87_depth != (joydrv::returns_real(e) ? 1u : 0u))
-            failures.add(where() + " x87 depth " + std::to_string(r.x87_depth));
-          if (r.bytes_removed != expected_removed)
-            failures.add(where() + " removed " + std::to_string(r.bytes_removed) + " bytes");
-          if (r.ebx != kProbeEbx || r.esi != kProbeEsi || r.edi != kProbeEdi || r.ebp != kProbeEbp)
-            failures.add(where() + " changed a callee-saved register");
           if (last_error != t::kHostsLastError)
             failures.add(where() + " changed the thread's last error to " + std::to_string(last_error));
           const std::string& want = reference[by_mode ? s.rounding : 0];
@@ -120,7 +118,7 @@ TEST(FloatingPointMatrix, EveryExportReturnsNormallyAndKeepsItsResultInEveryCont
   rel::g_current_call = "(no driver call)";
   std::printf("floating-point matrix: %d exports, %ld inputs, %u control words, %ld calls checked\n",
               joydrv::kExportCount, failures.inputs,
-              static_cast<unsigned>(t::every_fp_state().size()), failures.calls);
+              static_cast<unsigned>(host::every_fp_state().size()), failures.calls);
   RecordProperty("inputs", static_cast<int>(failures.inputs));
   RecordProperty("calls", static_cast<int>(failures.calls));
 }
@@ -138,7 +136,7 @@ TEST(UnmaskedPrecision, AnInexactStoreRaisesInsideTheExportAndNowhereElse) {
   ASSERT_TRUE(placed.placed()) << "no pages for the arguments";
   const t::CoreCalls core(dll::module());
   ASSERT_TRUE(core.complete()) << "a core operation is not exported";
-  constexpr uint16_t kPrecisionUnmasked = t::control_word(t::kPc53, 0, t::kAllMasked & ~0x20);
+  constexpr uint16_t kPrecisionUnmasked = host::control_word(host::kPc53, 0, host::kAllMasked & ~0x20);
   static_assert(kPrecisionUnmasked == 0x025F, "53 bits, to nearest, precision unmasked");
   const auto* base = reinterpret_cast<const char*>(dll::module());
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
@@ -168,7 +166,7 @@ TEST(UnmaskedPrecision, AnInexactStoreRaisesInsideTheExportAndNowhereElse) {
           return t::result_of(e, *raw) + core.read(writes);
         };
         ProbeResult reference_raw, r;
-        const std::string reference = run(t::kCw53, &reference_raw);
+        const std::string reference = run(host::kCw53, &reference_raw);
         const bool rounds = (reference_raw.status_after & 0x20) != 0;
         const long before = watch.fp_faults();
         const std::string got = run(kPrecisionUnmasked, &r);

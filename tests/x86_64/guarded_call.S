@@ -12,9 +12,9 @@
 //
 // Returns 0 when the call returned (its RAX in *result), 1 when an exception
 // was caught, and 2 or 3 when one of RBX, RBP, RDI, RSI, R12 to R15 differs
-// from its pattern (win64_sentinels.h) after the return or the catch.
+// from its pattern (tools/abi/x86_64/sentinels.h) after the return or the catch.
 
-#include "win64_sentinels.h"
+#include "x86_64/sentinels.h"
 
         .text
         .globl  guarded_call

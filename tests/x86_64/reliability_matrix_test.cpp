@@ -16,7 +16,7 @@
 #include "dll_fixture.h"
 #include "edge_args.h"
 #include "exception_watch.h"
-#include "export_calls_win64.h"
+#include "host_abi.h"
 
 namespace {
 
@@ -25,14 +25,10 @@ using joydrv::Form;
 using joydrv::Result;
 using probe::ArgValues;
 
-constexpr uint32_t kDefaultMxcsr = 0x1F80;  // all masked, to nearest
-constexpr uint16_t kDefaultX87 = 0x027F;
+using host::kMxcsrDefault;
+using host::kX87Default;
 
-// Builds an MXCSR value from its rounding control (0 to 3), its exception
-// masks (all or none) and the FTZ and DAZ bits.
-uint32_t mxcsr(int rounding, bool masked, bool ftz_daz) {
-  return static_cast<uint32_t>(rounding) << 13 | (masked ? 0x1F80u : 0u) | (ftz_daz ? 0x8040u : 0u);
-}
+using host::mxcsr;
 
 // Tells whether the export's result may follow the rounding mode: the
 // channel conversion of the all-double and text forms and the narrowing of
@@ -110,25 +106,20 @@ TEST(Win64Matrix, EveryExportWithEdgeArgumentsInEveryState) {
         for (int rounding = 0; rounding < 4; ++rounding) {
           const std::string reference =
               seen(e, call(e, k.args, o,
-                           follows_rounding(e) ? mxcsr(rounding, true, false) : kDefaultMxcsr,
-                           kDefaultX87));
+                           follows_rounding(e) ? mxcsr(rounding, true, false) : kMxcsrDefault,
+                           kX87Default));
           for (bool masked : {true, false}) {
             for (bool ftz_daz : {false, true}) {
-              for (uint16_t cw : {kDefaultX87, uint16_t{0x0C40}}) {  // chop, 24 bits, unmasked
+              for (uint16_t cw : {kX87Default, host::kX87Odd}) {
                 const uint32_t csr = mxcsr(rounding, masked, ftz_daz);
                 bool kept_error = false;
                 const Probe64Result r = call(e, k.args, o, csr, cw, &kept_error);
                 ++calls;
-                std::string fault;
-                for (int i = 0; i < 8; ++i)
-                  if (r.gpr[i] != kProbe64Gpr[i]) fault += " callee-saved register changed;";
-                for (int i = 0; i < 10; ++i)
-                  if (r.xmm[i][0] != kProbe64Xmm[i] || r.xmm[i][1] != kProbe64Xmm[i])
-                    fault += " XMM" + std::to_string(i + 6) + " changed;";
-                if (r.rsp_moved != 0) fault += " RSP moved;";
-                if (r.mxcsr_after != csr) fault += " MXCSR changed or flags raised;";
-                if (r.x87_cw_after != cw) fault += " x87 control word changed;";
-                if (x87_depth(r) != 0) fault += " x87 stack not empty;";
+                // The convention, MXCSR's flags included: no flag raised.
+                const host::FpState state = {csr, rounding, cw};
+                const std::string broken =
+                    host::convention_verdict(e, r, state, probe::StickyFlags::Kept).broken();
+                std::string fault = broken.empty() ? "" : " " + broken + ";";
                 if (!kept_error) fault += " last error changed;";
                 const std::string got = seen(e, r);
                 if (got != reference) fault += " gave " + got + ", expected " + reference + ";";

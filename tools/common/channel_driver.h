@@ -12,6 +12,7 @@
 
 #include "core/core_ops.h"
 #include "exports/export_types.h"
+#include "host_abi.h"
 
 namespace tools {
 
@@ -25,13 +26,8 @@ static_assert(joydrv::channel_count(joydrv::ChannelKind::AnalogOut) == 1,
 
 // The driver and the simulated-joystick driver of this build's size, which
 // the tools open by default and suggest when no joystick answers.
-#ifdef _WIN64
-constexpr const char kDefaultDriver[] = "joydrv64.dll";
-constexpr const char kSimulatedDriver[] = "joysim64.dll";
-#else
-constexpr const char kDefaultDriver[] = "joydrv32.dll";
-constexpr const char kSimulatedDriver[] = "joysim32.dll";
-#endif
+constexpr const char kDefaultDriver[] = JOY_HOST_DRIVER;
+constexpr const char kSimulatedDriver[] = JOY_HOST_SIMULATED_DRIVER;
 
 // A loaded driver and the exports the tools call.
 struct ChannelDriver {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exports/export_info.h"
+#include "host_abi.h"
 
 namespace tools {
 
@@ -30,13 +31,8 @@ namespace {
 constexpr DWORD kPathRoom = 32768;
 
 // The machine this program is built for, and the other x86 one.
-#if defined(__x86_64__)
-constexpr WORD kOurMachine = IMAGE_FILE_MACHINE_AMD64, kOtherMachine = IMAGE_FILE_MACHINE_I386;
-constexpr int kOurBits = 64, kOtherBits = 32;
-#else
-constexpr WORD kOurMachine = IMAGE_FILE_MACHINE_I386, kOtherMachine = IMAGE_FILE_MACHINE_AMD64;
-constexpr int kOurBits = 32, kOtherBits = 64;
-#endif
+constexpr WORD kOurMachine = JOY_HOST_MACHINE, kOtherMachine = JOY_HOST_OTHER_MACHINE;
+constexpr int kOurBits = JOY_HOST_BITS, kOtherBits = JOY_HOST_OTHER_BITS;
 
 // Returns the Machine field of a PE file's header, 0 when the file is no
 // PE file at all, or -1 when it cannot be read.

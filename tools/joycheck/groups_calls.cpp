@@ -3,14 +3,9 @@
 // operations.
 #include <cmath>
 
+#include "host_abi.h"
 #include "model.h"
 #include "tool_support.h"
-
-#if defined(__x86_64__)
-#include "export_calls_win64.h"
-#else
-#include "export_calls.h"
-#endif
 
 namespace joycheck {
 
@@ -47,72 +42,26 @@ std::vector<ArgValues> convention_args() {
   return {a, b};
 }
 
-#if defined(__x86_64__)
-// Checks that one export keeps the Win64 convention: RBX, RBP, RDI, RSI,
-// R12 to R15 and XMM6 to XMM15 kept, RSP back where it was, MXCSR's control
-// bits and the x87 control word unchanged and the x87 stack empty (MXCSR's
-// sticky flags are left out: the platform's joystick query may set them),
-// under MXCSR with every exception masked (rounding to nearest and down)
-// and with none masked; and that it has unwind data, through which an
-// exception raised inside it can unwind.
+// Checks that one export keeps the convention of the build's ABI (the
+// ABI's one verdict, each of its parts one check) in each of the ABI's
+// convention states, with channels in and out of range, and that an
+// address result is not null; and that it has what the ABI needs of it
+// beyond the call (check_beyond_call in tools/abi/<abi>/convention.h).
 void check_convention(Group& g, const ExportInfo& e, const void* f) {
-  constexpr uint32_t kMxcsrs[] = {0x1F80, 0x3F80, 0x0000};
-  DWORD64 image = 0;
-  check(g, RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(f), &image, nullptr) != nullptr,
-        format("%s: no unwind data", e.name));
+  host::check_beyond_call(e, f, [&](bool ok, const char* words) {
+    check(g, ok, format("%s: %s", e.name, words));
+  });
   for (const ArgValues& a : convention_args())
-    for (uint32_t csr : kMxcsrs) {
-      const Probe64Call c = probe::make_call64(e, f, a, csr);
-      Probe64Result r = {};
-      probe_call64(&c, &r);
-      const std::string at = format("%s (channel %d, MXCSR %04X)", e.name, a.channel, csr);
-      bool kept = true;
-      for (int i = 0; i < 8; ++i) kept = kept && r.gpr[i] == kProbe64Gpr[i];
-      check(g, kept, at + ": RBX, RBP, RDI, RSI or R12 to R15 changed");
-      kept = true;
-      for (int i = 0; i < 10; ++i)
-        kept = kept && r.xmm[i][0] == kProbe64Xmm[i] && r.xmm[i][1] == kProbe64Xmm[i];
-      check(g, kept, at + ": XMM6 to XMM15 changed");
-      check(g, r.rsp_moved == 0, format("%s: RSP moved by %lld", at.c_str(),
-                                        static_cast<long long>(r.rsp_moved)));
-      constexpr uint32_t kControlBits = 0xFFC0;
-      check(g, (r.mxcsr_after & kControlBits) == csr,
-            format("%s: MXCSR became %04X", at.c_str(), r.mxcsr_after));
-      check(g, r.x87_cw_after == 0x027F,
-            format("%s: x87 control word became %04X", at.c_str(), r.x87_cw_after));
-      check(g, x87_depth(r) == 0, at + ": values left on the x87 stack");
-      if (joydrv::returns_address(e)) check(g, r.rax != 0, at + ": null address");
+    for (const host::FpState& s : host::convention_states()) {
+      const host::Result r = host::call(host::make_call(e, f, a, s));
+      const std::string at =
+          format("%s (channel %d, %s)", e.name, a.channel, host::state_words(s).c_str());
+      // The platform's joystick query may set MXCSR's sticky flags.
+      const probe::Verdict v = host::convention_verdict(e, r, s, probe::StickyFlags::Ignored);
+      for (int i = 0; i < v.count; ++i) check(g, v.parts[i].kept, at + ": " + v.parts[i].broken);
+      if (joydrv::returns_address(e)) check(g, host::result_word(r) != 0, at + ": null address");
     }
 }
-#else
-// Checks that one export keeps its convention: the bytes it removes, EBX
-// ESI EDI EBP, one value on the x87 stack for a real result and none
-// otherwise, the caller's control word, under three precision controls.
-void check_convention(Group& g, const ExportInfo& e, const void* f) {
-  constexpr uint16_t kControlWords[] = {0x037F, 0x027F, 0x007F};
-  const int removed = e.family == Family::Cdecl ? 0 : e.bytes_removed;
-  for (const ArgValues& a : convention_args())
-    for (uint16_t cw : kControlWords) {
-      const ProbeCall c = probe::make_call(e, f, a, cw);
-      ProbeResult r = {};
-      probe_call(&c, &r);
-      const std::string at = format("%s (channel %d, control word %04X)", e.name,
-                                    a.channel, cw);
-      check(g, r.bytes_removed == removed,
-            format("%s: removed %d bytes, expected %d", at.c_str(), r.bytes_removed, removed));
-      check(g, r.ebx == kProbeEbx && r.esi == kProbeEsi && r.edi == kProbeEdi &&
-                   r.ebp == kProbeEbp,
-            at + ": EBX, ESI, EDI or EBP changed");
-      const uint32_t depth = probe::returns_real(e) ? 1 : 0;
-      check(g, r.x87_depth == depth,
-            format("%s: %u values left on the x87 stack, expected %u", at.c_str(),
-                   r.x87_depth, depth));
-      check(g, (r.control_word_after & 0xFFFF) == cw,
-            format("%s: control word became %04X", at.c_str(), r.control_word_after & 0xFFFF));
-      if (joydrv::returns_address(e)) check(g, r.eax != 0, at + ": null address");
-    }
-}
-#endif
 
 }  // namespace
 

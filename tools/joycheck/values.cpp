@@ -5,20 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_abi.h"
 #include "tool_support.h"
-
-#if defined(__x86_64__)
-#include "export_calls_win64.h"
-#else
-#include "export_calls.h"
-#endif
 
 namespace joycheck {
 
 using tools::format;
 
-// The bits a real result has when the call left none where the ABI puts it.
-constexpr uint64_t kNoReal = 0xFFFFFFFFFFFFFFFFull;
+using host::kNoReal;
 
 bool operator==(const Value& a, const Value& b) {
   if (a.kind != b.kind) return false;
@@ -129,24 +123,10 @@ Value invoke(Group& g, const ExportInfo& e, const ArgValues& a) {
     ++g.skipped;
     return v;
   }
-#if defined(__x86_64__)
-  // Win64: RAX, or XMM0 for a real; the default MXCSR, all masked, nearest.
-  const Probe64Call c = probe::make_call64(e, f, a);
-  Probe64Result r = {};
-  probe_call64(&c, &r);
-  const uint64_t word = r.rax;
-  const uint64_t real_bits =
-      e.result == Result::Sgl ? joydrv::double_bits_from_single(static_cast<uint32_t>(r.xmm0))
-                              : r.xmm0;
-#else
-  // 32-bit x86: EAX, or the x87 stack's top for a real; all masked,
-  // nearest, 64-bit precision.
-  const ProbeCall c = probe::make_call(e, f, a, 0x037F);
-  ProbeResult r = {};
-  probe_call(&c, &r);
-  const uint64_t word = r.eax;
-  const uint64_t real_bits = r.x87_depth == 1 ? st0_double_bits(r) : kNoReal;
-#endif
+  // In the host's default state: every exception masked, to nearest.
+  const host::Result r = host::call(host::make_call(e, f, a));
+  const uint64_t word = host::result_word(r);
+  const uint64_t real_bits = host::real_bits(e, r);
   if (probe::returns_real(e)) return real_of_bits(real_bits);
   v.kind = e.result == Result::Int ? Value::Int : Value::Address;
   v.word = e.result == Result::Int ? static_cast<uint32_t>(word) : word;

@@ -1,6 +1,6 @@
 // The logical arguments of a call of an export, the same for every ABI; the
-// call layout of each ABI (export_calls.h for 32-bit x86,
-// export_calls_win64.h for Win64) places them in registers and stack words.
+// call layout of each ABI (make_call in tools/abi/<abi>/calls.h) places them
+// in registers and stack words.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,5 @@
 #include "dll_fixture.h"
 
-#include <gtest/gtest.h>
-
-#if defined(__i386__)
-#include "probe_calls.h"
-#endif
-
 namespace dll {
 namespace {
 HMODULE g_driver = nullptr;
@@ -47,28 +41,6 @@ HMODULE module() { return g_driver; }
 const void* symbol(const char* name) {
   return reinterpret_cast<const void*>(GetProcAddress(g_driver, name));
 }
-
-#if defined(__i386__)
-ProbeResult probe_export(const joydrv::ExportInfo& e, const probe::ArgValues& a, uint16_t control_word,
-                  const char* file, int line) {
-  const void* f = symbol(e.name);
-  if (f == nullptr) {
-    ADD_FAILURE_AT(file, line) << e.name << " is not exported";
-    return ProbeResult{};
-  }
-  return t::probe_row(e, f, a, control_word);
-}
-
-ProbeResult probe_export(const char* name, const probe::ArgValues& a, uint16_t control_word,
-                  const char* file, int line) {
-  const joydrv::ExportInfo* e = joydrv::find_export(name);
-  if (e == nullptr) {
-    ADD_FAILURE_AT(file, line) << name << " is not in the export table";
-    return ProbeResult{};
-  }
-  return probe_export(*e, a, control_word, file, line);
-}
-#endif
 
 void set_joystick(const FakeJoyState& state) { g_set(&state); }
 

@@ -10,10 +10,6 @@
 #include "bits.h"
 #include "exports/export_types.h"
 #include "fake_winmm.h"
-#if defined(__i386__)
-#include "export_calls.h"
-#include "fp_states.h"
-#endif
 
 namespace dll {
 
@@ -32,17 +28,6 @@ template <typename F>
 F fn(const char* name) {
   return reinterpret_cast<F>(const_cast<void*>(symbol(name)));
 }
-
-#if defined(__i386__)
-// Calls an export through the probe as its family's host would; fails the
-// caller's test, at the caller's line, if it is not exported. The assembly
-// probe exists for 32-bit x86.
-ProbeResult probe_export(const joydrv::ExportInfo& e, const probe::ArgValues& a,
-                  uint16_t control_word = t::kCw64, const char* file = __builtin_FILE(),
-                  int line = __builtin_LINE());
-ProbeResult probe_export(const char* name, const probe::ArgValues& a, uint16_t control_word = t::kCw64,
-                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
-#endif
 
 // Scripts the joystick: axes X Y Z R U V hat, then the button word.
 void set_joystick(const FakeJoyState& state);

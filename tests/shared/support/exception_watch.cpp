@@ -1,7 +1,6 @@
 #include "exception_watch.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace rel {
 
@@ -66,28 +65,8 @@ LONG CALLBACK watch_exception(EXCEPTION_POINTERS* info) {
   CONTEXT* c = info->ContextRecord;
   g_last_fp_code = code;
   InterlockedIncrement(&g_fp_faults);
-#if defined(__x86_64__)
-  // A 64-bit thread: mask every exception and clear the flags in MXCSR and
-  // in the x87 words of the saved state.
-  g_last_fp_address = reinterpret_cast<const void*>(c->Rip);
-  c->MxCsr = (c->MxCsr | 0x1F80u) & ~0x3Fu;
-  c->FltSave.MxCsr = c->MxCsr;
-  c->FltSave.ControlWord |= 0x3F;
-  c->FltSave.StatusWord &= static_cast<WORD>(~0x80FFu);
-#else
-  g_last_fp_address = reinterpret_cast<const void*>(c->Eip);
-  c->FloatSave.ControlWord |= 0x3F;
-  c->FloatSave.StatusWord &= ~0x80FFu;
-  // The FXSAVE image holds the same words (control at byte 0, status at
-  // byte 2); the system may restore the x87 from it instead.
-  if ((c->ContextFlags & CONTEXT_EXTENDED_REGISTERS) == CONTEXT_EXTENDED_REGISTERS) {
-    WORD words[2];
-    std::memcpy(words, c->ExtendedRegisters, sizeof words);
-    words[0] |= 0x3F;
-    words[1] &= static_cast<WORD>(~0x80FFu);
-    std::memcpy(c->ExtendedRegisters, words, sizeof words);
-  }
-#endif
+  g_last_fp_address = fault_address(c);
+  quiet_fp_context(c);
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 

@@ -32,4 +32,11 @@ class ExceptionWatch {
   long start_;
 };
 
+// The ABI's part of the watch (tools/abi/<abi>/fp_context.cpp): the
+// address of the instruction a thread's saved context resumes at, and that
+// context changed to mask every floating-point exception and clear the
+// pending flags, so that the faulting instruction runs again quietly.
+const void* fault_address(const CONTEXT* c);
+void quiet_fp_context(CONTEXT* c);
+
 }  // namespace rel

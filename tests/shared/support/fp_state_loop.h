@@ -1,6 +1,6 @@
 // The loop that runs a check under each floating-point state of a list
-// (the x87 states of fp_states.h or the MXCSR states of mxcsr_states.h)
-// with a watch for floating-point faults.
+// (the ABI's states, tools/abi/<abi>/fp_states.h) with a watch for
+// floating-point faults.
 #pragma once
 
 #include <gtest/gtest.h>

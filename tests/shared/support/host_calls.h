@@ -1,10 +1,10 @@
 // Calls of the driver's exports exactly as a host of the build's ABI makes
 // them, through that ABI's assembly probe, and what the host sees of them:
-// the tests that hold for both ABIs are written on these. The ABI's state
-// header (fp_states.h for the x87 of 32-bit x86, mxcsr_states.h for x86-64)
-// gives FpState and its lists: default_state(), unmasked_state(),
-// reference_state(rounding), precision_states(), rounding_and_mask_states()
-// and every_fp_state().
+// the tests that hold for both ABIs are written on these. The ABI's folder
+// (tools/abi/host_abi.h chooses it) gives FpState and its lists:
+// default_state(), unmasked_state(), reference_state(rounding),
+// precision_states(), rounding_and_mask_states() and every_fp_state(); its
+// host_calls.cpp implements what is declared here.
 #pragma once
 
 #include <cstdint>
@@ -12,22 +12,20 @@
 
 #include "arg_values.h"
 #include "dll_fixture.h"
+#include "fp_state_loop.h"
+#include "host_abi.h"
 #include "typed_calls.h"
-#if defined(__i386__)
-#include "fp_states.h"
-#include "probe_calls.h"
-#else
-#include "mxcsr_states.h"
-#include "probe_win64.h"
-#endif
 
 namespace t {
 
-#if defined(__i386__)
-using HostResult = ProbeResult;
-#else
-using HostResult = Probe64Result;
-#endif
+using HostResult = host::Result;
+using host::FpState;
+using host::default_state;
+using host::every_fp_state;
+using host::precision_states;
+using host::reference_state;
+using host::rounding_and_mask_states;
+using host::unmasked_state;
 
 // Calls an export of the driver under test through the probe, in a state;
 // fails the caller's test, at the caller's line, if it is not exported. The
@@ -43,7 +41,7 @@ HostResult host_call(const char* name, const probe::ArgValues& a,
 HostResult host_call_function(const void* function, const FpState& s);
 
 // Returns the integer or address result register (EAX, RAX).
-uint64_t result_word(const HostResult& r);
+using host::result_word;
 
 // Returns the real result as the host's register holds it: the 80 bits on
 // top of the x87 stack on 32-bit x86, the double in XMM0 on x86-64 (a
@@ -63,12 +61,13 @@ std::string seen_real(const joydrv::ExportInfo& e, const HostResult& r);
 double real_double(const joydrv::ExportInfo& e, const HostResult& r);
 
 // Describes what the call broke of the floating-point state it was made
-// in (the control words the ABI keeps), or nothing.
+// in (the control words the ABI keeps, and MXCSR's flags), or nothing: the
+// state part of the ABI's verdict.
 std::string state_fault(const HostResult& r, const FpState& s);
 
 // Describes what the call broke of the ABI's convention for the export's
 // row (the stack, the callee-saved registers, the x87 stack, the state),
-// or nothing.
+// or nothing: the ABI's verdict, which joycheck gives too.
 std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r, const FpState& s);
 
 // Describes a call's result by what the host sees: an integer, the bits of

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "abi/x86.h"
 
 namespace t {
@@ -17,6 +19,26 @@ ProbeResult probe_row(const ExportInfo& e, const void* function, const probe::Ar
   ProbeResult r = {};
   probe_call(&c, &r);
   return r;
+}
+
+ProbeResult probe_export(const ExportInfo& e, const probe::ArgValues& a, uint16_t control_word,
+                         const char* file, int line) {
+  const void* f = dll::symbol(e.name);
+  if (f == nullptr) {
+    ADD_FAILURE_AT(file, line) << e.name << " is not exported";
+    return ProbeResult{};
+  }
+  return probe_row(e, f, a, control_word);
+}
+
+ProbeResult probe_export(const char* name, const probe::ArgValues& a, uint16_t control_word,
+                         const char* file, int line) {
+  const ExportInfo* e = joydrv::find_export(name);
+  if (e == nullptr) {
+    ADD_FAILURE_AT(file, line) << name << " is not in the export table";
+    return ProbeResult{};
+  }
+  return probe_export(*e, a, control_word, file, line);
 }
 
 std::string ext_of_double(uint64_t bits) {
@@ -94,7 +116,7 @@ ProbeResult CoreCalls::call(CoreOp op, int32_t channel, const probe::ArgValues& 
   probe::ArgValues a = more;
   a.channel = channel;
   return probe_row(*rows_[static_cast<int>(op)], functions_[static_cast<int>(op)], a,
-                   reference_word(0));
+                   host::reference_word(0));
 }
 
 void CoreCalls::write(const Outputs& o) const {

@@ -1,8 +1,8 @@
-#include "mxcsr_states.h"
+#include "fp_states.h"
 
 #include <cstdio>
 
-namespace t {
+namespace host {
 
 namespace {
 const char* const kRoundings[] = {"nearest", "down", "up", "chop"};
@@ -40,4 +40,4 @@ const std::vector<FpState>& rounding_and_mask_states() {
   return states;
 }
 
-}  // namespace t
+}  // namespace host

@@ -1,5 +1,6 @@
 // The x87 states a 32-bit host may call with, and the lists of them the
-// tests run under (fp_state_loop.h runs a check under each).
+// tests run under (tests/shared/support/fp_state_loop.h runs a check under
+// each).
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fp_state_loop.h"
-
-namespace t {
+namespace host {
 
 // Precision control fields: 24, 53 and 64 bits.
 constexpr int kPc24 = 0;
@@ -70,4 +69,4 @@ inline FpState reference_state(int rounding) { return {reference_word(rounding),
 // The three precisions, to nearest and masked: 64, 53 and 24 bits.
 inline std::vector<FpState> precision_states() { return {{kCw64, 0}, {kCw53, 0}, {kCw24, 0}}; }
 
-}  // namespace t
+}  // namespace host

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "win64_sentinels.h"
+#include "sentinels.h"
 
 // The callee-saved general registers are loaded with these before the call,
 // in the order RBX, RBP, RDI, RSI, R12, R13, R14, R15; XMM6 to XMM15 with
@@ -27,7 +27,7 @@ struct Probe64Call {
   uint16_t x87_cw;   // x87 control word in force during the call
   uint16_t unused;
 };
-static_assert(sizeof(Probe64Call) == 80, "layout shared with probe_win64.S");
+static_assert(sizeof(Probe64Call) == 80, "layout shared with probe.S");
 
 struct Probe64Result {
   uint64_t rax;
@@ -39,7 +39,7 @@ struct Probe64Result {
   uint16_t x87_cw_after;     // x87 control word right after the call
   uint16_t x87_status_after; // x87 status word right after the call (TOP: depth)
 };
-static_assert(sizeof(Probe64Result) == 256, "layout shared with probe_win64.S");
+static_assert(sizeof(Probe64Result) == 256, "layout shared with probe.S");
 
 // Performs the call; not reentrant (the thunk keeps its state in globals,
 // since no register survives the call in a known state).

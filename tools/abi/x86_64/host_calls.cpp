@@ -1,8 +1,8 @@
-// The host calls of x86-64: the Win64 probe, results in RAX and XMM0.
+// The host calls of the Wine tests on x86-64 (tests/shared/support/
+// host_calls.h): the Win64 probe, results in RAX and XMM0.
 #include <cstdio>
 #include <cstring>
 
-#include "export_calls_win64.h"
 #include "host_calls.h"
 
 namespace t {
@@ -17,13 +17,7 @@ uint64_t bits_of_bytes(const std::string& real) {
   return bits;
 }
 
-// The result's real as the bits of a double: XMM0 itself, or the single in
-// its low half widened.
-uint64_t real_bits(const joydrv::ExportInfo& e, const HostResult& r) {
-  return e.result == joydrv::Result::Sgl
-             ? joydrv::double_bits_from_single(static_cast<uint32_t>(r.xmm0))
-             : r.xmm0;
-}
+using host::real_bits;
 
 }  // namespace
 
@@ -34,10 +28,7 @@ HostResult host_call(const joydrv::ExportInfo& e, const probe::ArgValues& a, con
     ADD_FAILURE_AT(file, line) << e.name << " is not exported";
     return HostResult{};
   }
-  const Probe64Call c = probe::make_call64(e, f, a, s.mxcsr, s.x87_cw);
-  HostResult r = {};
-  probe_call64(&c, &r);
-  return r;
+  return host::call(host::make_call(e, f, a, s));
 }
 
 HostResult host_call(const char* name, const probe::ArgValues& a, const FpState& s,
@@ -59,8 +50,6 @@ HostResult host_call_function(const void* function, const FpState& s) {
   probe_call64(&c, &r);
   return r;
 }
-
-uint64_t result_word(const HostResult& r) { return r.rax; }
 
 std::string real_result(const joydrv::ExportInfo& e, const HostResult& r) {
   return bytes_of(real_bits(e, r));
@@ -88,26 +77,13 @@ double real_double(const joydrv::ExportInfo& e, const HostResult& r) {
 }
 
 std::string state_fault(const HostResult& r, const FpState& s) {
-  char text[80] = "";
-  if (r.mxcsr_after != s.mxcsr || r.x87_cw_after != s.x87_cw)
-    std::snprintf(text, sizeof text, "MXCSR %04x and x87 control word %04x after the call",
-                  static_cast<unsigned>(r.mxcsr_after), static_cast<unsigned>(r.x87_cw_after));
-  return text;
+  probe::Verdict v;
+  host::judge_state(v, r, s, probe::StickyFlags::Kept);
+  return v.broken();
 }
 
-std::string convention_fault(const joydrv::ExportInfo&, const HostResult& r, const FpState& s) {
-  static const char* const kGprNames[8] = {"RBX", "RBP", "RDI", "RSI", "R12", "R13", "R14", "R15"};
-  std::string fault;
-  if (r.rsp_moved != 0) fault += " RSP moved by " + std::to_string(r.rsp_moved) + ";";
-  for (int i = 0; i < 8; ++i)
-    if (r.gpr[i] != kProbe64Gpr[i]) fault += std::string(" ") + kGprNames[i] + " changed;";
-  for (int i = 0; i < 10; ++i)
-    if (r.xmm[i][0] != kProbe64Xmm[i] || r.xmm[i][1] != kProbe64Xmm[i])
-      fault += " XMM" + std::to_string(i + 6) + " changed;";
-  if (x87_depth(r) != 0) fault += " x87 depth " + std::to_string(x87_depth(r)) + ";";
-  const std::string state = state_fault(r, s);
-  if (!state.empty()) fault += " " + state + ";";
-  return fault;
+std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r, const FpState& s) {
+  return host::convention_verdict(e, r, s, probe::StickyFlags::Kept).broken();
 }
 
 std::string seen(const joydrv::ExportInfo& e, const HostResult& r) {

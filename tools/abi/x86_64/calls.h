@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "arg_values.h"
-#include "probe_win64.h"
+#include "probe.h"
 
 namespace probe {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace t {
+namespace host {
 
 std::string FpState::label() const {
   char text[40];
@@ -30,4 +30,4 @@ const std::vector<FpState>& rounding_and_mask_states() {
   return states;
 }
 
-}  // namespace t
+}  // namespace host

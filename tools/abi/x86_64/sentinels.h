@@ -4,8 +4,8 @@
  * for XMM6 to XMM15 one pattern each, in both halves. C++ reads the values;
  * the assembly frames, through the preprocessor, also the macros that load
  * and check them. */
-#ifndef JOYDRV_WIN64_SENTINELS_H
-#define JOYDRV_WIN64_SENTINELS_H
+#ifndef JOYDRV_ABI_X86_64_SENTINELS_H
+#define JOYDRV_ABI_X86_64_SENTINELS_H
 
 #define JOY_SENTINEL_RBX 0xB0B0B0B0B0B0B0B0
 #define JOY_SENTINEL_RBP 0xBEBEBEBEBEBEBEBE

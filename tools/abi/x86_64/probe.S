@@ -4,7 +4,7 @@
 # with sentinels, reserves the 32 bytes of shadow space, calls, then records
 # the result registers, the callee-saved registers, how far RSP moved, MXCSR
 # and the x87 control and status words, and restores everything.
-#include "win64_sentinels.h"
+#include "sentinels.h"
 
         .text
         .globl  probe_call64

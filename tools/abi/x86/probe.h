@@ -18,7 +18,7 @@ struct ProbeCall {
   uint32_t stack[8];        // stack[0] ends up next to the return address
   uint32_t control_word;    // x87 control word in force during the call
 };
-static_assert(sizeof(ProbeCall) == 56, "layout shared with probe_x86.S");
+static_assert(sizeof(ProbeCall) == 56, "layout shared with probe.S");
 
 struct ProbeResult {
   uint32_t eax, edx;
@@ -30,7 +30,7 @@ struct ProbeResult {
   uint32_t control_word_after;  // x87 control word right after the call
   uint32_t status_after;        // x87 status word right after the call
 };
-static_assert(sizeof(ProbeResult) == 52, "layout shared with probe_x86.S");
+static_assert(sizeof(ProbeResult) == 52, "layout shared with probe.S");
 
 // Returns the bits, as a double, of the value a call left on top of the x87
 // stack, exactly: every double and single result is such a double, NaN

@@ -1,5 +1,7 @@
-// Calls of exports through the assembly probe, by their rows of the export
-// table, and descriptions of what a host saw after one.
+// Calls of exports through the 32-bit x86 probe, by their rows of the
+// export table, and descriptions of what a host saw after one: what the
+// tests that only 32-bit x86 runs share (the reliability matrix, the
+// fallback test, the differential run).
 #pragma once
 
 #include <windows.h>
@@ -8,7 +10,7 @@
 #include <string>
 
 #include "dll_fixture.h"
-#include "export_calls.h"
+#include "calls.h"
 #include "fp_states.h"
 #include "outputs.h"
 
@@ -19,7 +21,17 @@ using joydrv::ExportInfo;
 // Calls an export as its family's host would, under a control word. The
 // probe is not reentrant: one thread of the program uses it.
 ProbeResult probe_row(const ExportInfo& e, const void* function, const probe::ArgValues& a,
-                      uint16_t control_word = kCw64);
+                      uint16_t control_word = host::kCw64);
+
+// Calls an export of the driver under test through the probe as its
+// family's host would; fails the caller's test, at the caller's line, if it
+// is not exported.
+ProbeResult probe_export(const ExportInfo& e, const probe::ArgValues& a,
+                         uint16_t control_word = host::kCw64,
+                         const char* file = __builtin_FILE(), int line = __builtin_LINE());
+ProbeResult probe_export(const char* name, const probe::ArgValues& a,
+                         uint16_t control_word = host::kCw64,
+                         const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // The 80-bit bits the x87 stack holds for the double or single with these
 // bits, and the bits a call left on top of it.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "abi/x86.h"
 #include "arg_values.h"
 #include "probe.h"
 
@@ -40,9 +41,10 @@ inline Words words_of(Param p, const ArgValues& a) {
 
 // Lays out a call of the export as a host of its family makes it. In the
 // register family the first three integer or address parameters go to EAX,
-// EDX and ECX and the others are pushed left to right, so the last lies
-// next to the return address; stdcall and cdecl hosts push every parameter
-// right to left, so the first lies there. stack[0] is that word.
+// EDX and ECX and the others are pushed left to right (the seam's
+// kRegisterPushesLeftToRight), so the last lies next to the return address;
+// stdcall and cdecl hosts push every parameter right to left, so the first
+// lies there. stack[0] is that word.
 inline ProbeCall make_call(const ExportInfo& e, const void* function, const ArgValues& a,
                            uint16_t control_word = 0x37F) {
   ProbeCall c = {};
@@ -52,7 +54,8 @@ inline ProbeCall make_call(const ExportInfo& e, const void* function, const ArgV
   uint32_t* const registers[3] = {&c.eax, &c.edx, &c.ecx};
   int in_registers = 0;
   uint32_t n = 0;
-  const bool left_to_right = e.family == Family::Register;
+  const bool left_to_right =
+      e.family == Family::Register && joydrv::abi::kRegisterPushesLeftToRight;
   for (int k = 0; k < layout.count; ++k) {
     const int i = left_to_right ? layout.count - 1 - k : k;  // nearest the return address first
     const Words w = words_of(layout.params[i], a);

@@ -1,4 +1,5 @@
-// The host calls of 32-bit x86: the x87 probe, results on the x87 stack.
+// The host calls of the Wine tests on 32-bit x86 (tests/shared/support/
+// host_calls.h): the x87 probe, results on the x87 stack.
 #include <cstdio>
 #include <cstring>
 
@@ -9,12 +10,12 @@ namespace t {
 
 HostResult host_call(const joydrv::ExportInfo& e, const probe::ArgValues& a, const FpState& s,
                      const char* file, int line) {
-  return dll::probe_export(e, a, s.cw, file, line);
+  return probe_export(e, a, s.cw, file, line);
 }
 
 HostResult host_call(const char* name, const probe::ArgValues& a, const FpState& s,
                      const char* file, int line) {
-  return dll::probe_export(name, a, s.cw, file, line);
+  return probe_export(name, a, s.cw, file, line);
 }
 
 HostResult host_call_function(const void* function, const FpState& s) {
@@ -25,8 +26,6 @@ HostResult host_call_function(const void* function, const FpState& s) {
   probe_call(&c, &r);
   return r;
 }
-
-uint64_t result_word(const HostResult& r) { return r.eax; }
 
 std::string real_result(const joydrv::ExportInfo&, const HostResult& r) { return st0(r); }
 std::string real_of_double(uint64_t bits) { return ext_of_double(bits); }
@@ -53,24 +52,13 @@ std::string seen_real(const joydrv::ExportInfo&, const HostResult& r) {
 double real_double(const joydrv::ExportInfo&, const HostResult& r) { return st0_double(r); }
 
 std::string state_fault(const HostResult& r, const FpState& s) {
-  if ((r.control_word_after & 0xFFFF) == s.cw) return "";
-  return "control word changed to " + hex_bytes(&r.control_word_after, 2);
+  probe::Verdict v;
+  host::judge_state(v, r, s, probe::StickyFlags::Kept);
+  return v.broken();
 }
 
 std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r, const FpState& s) {
-  std::string fault;
-  const int expected_removed = e.family == joydrv::Family::Cdecl ? 0 : e.bytes_removed;
-  if (r.bytes_removed != expected_removed)
-    fault += " removed " + std::to_string(r.bytes_removed) + " bytes;";
-  if (r.ebx != kProbeEbx) fault += " EBX changed;";
-  if (r.esi != kProbeEsi) fault += " ESI changed;";
-  if (r.edi != kProbeEdi) fault += " EDI changed;";
-  if (r.ebp != kProbeEbp) fault += " EBP changed;";
-  if (r.x87_depth != (joydrv::returns_real(e) ? 1u : 0u))
-    fault += " x87 depth " + std::to_string(r.x87_depth) + ";";
-  const std::string state = state_fault(r, s);
-  if (!state.empty()) fault += " " + state + ";";
-  return fault;
+  return host::convention_verdict(e, r, s, probe::StickyFlags::Kept).broken();
 }
 
 std::string seen(const joydrv::ExportInfo& e, const HostResult& r) { return result_of(e, r); }

@@ -1,16 +1,14 @@
 // The floating-point states a 64-bit host may call with: its MXCSR, which
 // holds the rounding mode, the exception masks and FTZ and DAZ, and an x87
 // control word the driver must ignore; and the lists of them the tests run
-// under (fp_state_loop.h runs a check under each).
+// under (tests/shared/support/fp_state_loop.h runs a check under each).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "fp_state_loop.h"
-
-namespace t {
+namespace host {
 
 constexpr uint32_t kMxcsrDefault = 0x1F80;  // every exception masked, to nearest
 constexpr uint16_t kX87Default = 0x027F;    // 53 bits, to nearest, masked
@@ -57,4 +55,4 @@ inline std::vector<FpState> precision_states() {
   return {{kMxcsrDefault, 0, 0x037F}, {kMxcsrDefault, 0, 0x027F}, {kMxcsrDefault, 0, 0x007F}};
 }
 
-}  // namespace t
+}  // namespace host
