@@ -10,6 +10,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   add_library(instant_winmm SHARED bench/instant_winmm.cpp bench/instant_winmm.def)
   set_target_properties(instant_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
     RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
+  target_include_directories(instant_winmm PRIVATE ${JOYDRV_INCLUDES} tests/common)
   target_compile_options(instant_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(instant_winmm PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
 
@@ -27,7 +28,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # driver's flags, so that they can be timed without an export of their own.
   add_executable(joybench bench/joybench.cpp src/exports/numtext.cpp src/exports/ext80.cpp)
   set_target_properties(joybench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
-  target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench)
+  target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench tests/common)
   target_compile_options(joybench PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(joybench PRIVATE ${JOYDRV_STATIC_LINK})
   add_dependencies(joybench ${JOYDRV_DRIVER} instant_winmm floor_reader)
