@@ -287,7 +287,7 @@ uint32_t summing_loop(void* fn, long n) {
 uint32_t text_by_hand(void* fn, long n) {
   const auto f = reinterpret_cast<export_fn_t<row("eadouble")>>(fn);
   uint32_t sum = 0;
-  char text[24];
+  char text[joydrv::kNumberTextSize];
   for (long i = 0; i < n; ++i) {
     const double channel = bench::double_of(joydrv::NOMBREDECHAINE("2"));
     joydrv::CHAINEDENOMBRE(bits_of(f(channel)), text);
@@ -300,7 +300,7 @@ uint32_t text_by_hand(void* fn, long n) {
 uint32_t write_number(void*, long n) {
   const uint64_t* bits = g_set->bits.data();
   uint32_t sum = 0;
-  char text[24];
+  char text[joydrv::kNumberTextSize];
   for (long i = 0; i < n; ++i) {
     joydrv::CHAINEDENOMBRE(bits[i & (kSetSize - 1)], text);
     sum += static_cast<unsigned char>(text[3]);

@@ -8,7 +8,16 @@ namespace joydrv {
 namespace {
 
 constexpr int kDigitBudget = 15;     // the width less exponent field, sign and point
+constexpr int kExponentDigits = 3;   // a double's decimal exponent lies within +-324
 constexpr int kMaxTextLength = 255;  // longer texts read as 0
+
+// The longest text written is the finite layout: the sign, the first digit,
+// the point, the other digits, "E", the exponent's sign and its digits. It
+// and the longest word fill exactly the number text's length, so every
+// buffer of kNumberTextSize holds them with their terminating zero.
+static_assert(1 + 1 + 1 + (kDigitBudget - 1) + 1 + 1 + kExponentDigits == kNumberTextLength,
+              "the finite layout is a number text's length");
+static_assert(sizeof "-Inf" - 1 <= kNumberTextLength, "the words fit a number text");
 
 // Exponent digits stop accumulating here. Any power of ten beyond 10^4932 is
 // already infinite in extended precision, so every exponent above the bound
@@ -194,7 +203,7 @@ void append_fraction_digits(DigitRow& row, Magnitude d, int count) {
 }
 
 // Writes a word right-aligned in the 22 characters, and the terminating zero.
-void write_word(const char* word, int length, char out[24]) {
+void write_word(const char* word, int length, char out[kNumberTextSize]) {
   const int blanks = kNumberTextLength - length;
   for (int i = 0; i < blanks; ++i) out[i] = ' ';
   for (int i = 0; i < length; ++i) out[blanks + i] = word[i];
@@ -232,7 +241,7 @@ class DigitAccumulator {
 
 }  // namespace
 
-void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
+void CHAINEDENOMBRE(uint64_t double_bits, char out[kNumberTextSize]) {
   // Step 1: an infinity or a NaN is written as its word.
   const DoubleFields fields = decode_double(double_bits);
   if (fields.biased == kDoubleMaxBiased) {
