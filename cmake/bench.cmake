@@ -26,7 +26,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 
   # The conversions are compiled in from the driver's own sources, with the
   # driver's flags, so that they can be timed without an export of their own.
-  add_executable(joybench bench/joybench.cpp src/exports/numtext.cpp src/exports/ext80.cpp)
+  add_executable(joybench bench/joybench/main.cpp bench/joybench/options.cpp
+    bench/joybench/modules.cpp bench/joybench/loops.cpp bench/joybench/cases.cpp
+    bench/joybench/statistics.cpp bench/joybench/measure.cpp bench/joybench/checks.cpp
+    bench/joybench/report.cpp src/exports/numtext.cpp src/exports/ext80.cpp)
   set_target_properties(joybench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
   target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench tests/common)
   target_compile_options(joybench PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
