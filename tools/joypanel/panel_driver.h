@@ -14,6 +14,7 @@ namespace panel {
 
 using tools::kAnalogCount;
 using tools::kButtonCount;
+using tools::kHatChannel;
 using tools::kRelayCount;
 using tools::Snapshot;
 using tools::take_snapshot;
