@@ -21,7 +21,7 @@ std::string folder_of(const std::string& path) {
 void open(App* a, const std::string& path) {
   Driver next;
   std::string why;
-  if (!open_driver(path, &next, &why)) {
+  if (!tools::bind_channel_driver(tools::open_driver(path, "joypanel"), &next, &why)) {
     a->texts.message = why;
     InvalidateRect(a->window, nullptr, FALSE);
     refresh(a);
