@@ -11,6 +11,8 @@
 #include "instant_winmm.h"
 #include "../tests/shared/winmm_records.h"
 
+static_assert(kAnalogFieldCount == kReadingAxes, "one record field per analog input");
+
 namespace {
 
 // The reading every query returns: axes X Y Z R U V, hat, buttons.

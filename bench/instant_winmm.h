@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-struct InstantJoyReading {
-  uint32_t axes[7];  // X, Y, Z, R, U, V, hat
-  uint32_t buttons;  // button word
-};
+#include "joystick_reading.h"
+
+// The reading both queries give, as every joystick test double holds it.
+using InstantJoyReading = JoystickReading;
 
 struct InstantJoyCounts {
   uint32_t extended;  // extended queries since the load

@@ -33,7 +33,7 @@ constexpr size_t kMask = kSetSize - 1;
 
 // CHAINEDENOMBRE over a set.
 void write_ours(benchmark::State& state, const ValueSet* set) {
-  char text[24];
+  char text[joydrv::kNumberTextSize];
   size_t i = 0;
   for (auto _ : state) {
     joydrv::CHAINEDENOMBRE(set->bits[i++ & kMask], text);

@@ -61,7 +61,7 @@ inline uint64_t next_random(uint64_t& state) {
 
 // Returns the number text the library writes for a double.
 inline std::string number_text(double x) {
-  char text[24];
+  char text[joydrv::kNumberTextSize];
   joydrv::CHAINEDENOMBRE(bits_of(x), text);
   return text;
 }

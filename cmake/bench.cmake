@@ -10,6 +10,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   add_library(instant_winmm SHARED bench/instant_winmm.cpp bench/instant_winmm.def)
   set_target_properties(instant_winmm PROPERTIES PREFIX "" OUTPUT_NAME winmm
     RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
+  target_include_directories(instant_winmm PRIVATE ${JOYDRV_INCLUDES} tests/common)
   target_compile_options(instant_winmm PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(instant_winmm PRIVATE ${JOYDRV_STATIC_LINK} -Wl,--enable-stdcall-fixup)
 
@@ -25,9 +26,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
 
   # The conversions are compiled in from the driver's own sources, with the
   # driver's flags, so that they can be timed without an export of their own.
-  add_executable(joybench bench/joybench.cpp src/numbers/numtext.cpp src/numbers/ext80.cpp)
+  add_executable(joybench bench/joybench/main.cpp bench/joybench/options.cpp
+    bench/joybench/modules.cpp bench/joybench/loops.cpp bench/joybench/cases.cpp
+    bench/joybench/statistics.cpp bench/joybench/measure.cpp bench/joybench/checks.cpp
+    bench/joybench/report.cpp src/numbers/numtext.cpp src/numbers/ext80.cpp)
   set_target_properties(joybench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${JOYDRV_BENCH_DIR})
-  target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench)
+  target_include_directories(joybench PRIVATE ${JOYDRV_INCLUDES} bench tests/common)
   target_compile_options(joybench PRIVATE ${JOYDRV_WARNINGS} ${JOYDRV_DLL_FLAGS})
   target_link_options(joybench PRIVATE ${JOYDRV_STATIC_LINK})
   add_dependencies(joybench ${JOYDRV_DRIVER} instant_winmm floor_reader)

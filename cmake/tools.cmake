@@ -42,7 +42,9 @@ joydrv_version_resource(joycheck joycheck.exe VFT_APP
 # A window over a driver, with its icon, manifest and version. The
 # driver's number conversion is compiled in, so that the panel can say
 # which typed texts the driver reads as numbers.
-add_executable(joypanel tools/joypanel/main.cpp
+add_executable(joypanel tools/joypanel/main.cpp tools/joypanel/window.cpp
+  tools/joypanel/refresh.cpp tools/joypanel/open.cpp tools/joypanel/outputs.cpp
+  tools/joypanel/dump.cpp
   tools/joypanel/view.cpp tools/joypanel/menus.cpp tools/joypanel/number_text.cpp
   src/numbers/numtext.cpp src/numbers/ext80.cpp)
 target_include_directories(joypanel PRIVATE ${JOYDRV_INCLUDES})

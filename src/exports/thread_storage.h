@@ -12,11 +12,8 @@ namespace joydrv {
 struct ThreadBlock {
   uint64_t double_cell;  // read by the host as a double
   uint32_t single_cell;  // read by the host as a single
-  char text[24];         // the number text and its terminating zero
+  char text[kNumberTextSize];  // the number text and its terminating zero
 };
-// Sized as CHAINEDENOMBRE's parameter declares its output.
-static_assert(sizeof ThreadBlock::text >= kNumberTextLength + 1,
-              "the text buffer holds a number text and its terminating zero");
 
 // Returns the calling thread's block, creating it on the thread's first
 // call. Never null: when no block can be had, the thread's block in the

@@ -8,7 +8,16 @@ namespace joydrv {
 namespace {
 
 constexpr int kDigitBudget = 15;     // the width less exponent field, sign and point
+constexpr int kExponentDigits = 3;   // a double's decimal exponent lies within +-324
 constexpr int kMaxTextLength = 255;  // longer texts read as 0
+
+// The longest text written is the finite layout: the sign, the first digit,
+// the point, the other digits, "E", the exponent's sign and its digits. It
+// and the longest word fill exactly the number text's length, so every
+// buffer of kNumberTextSize holds them with their terminating zero.
+static_assert(1 + 1 + 1 + (kDigitBudget - 1) + 1 + 1 + kExponentDigits == kNumberTextLength,
+              "the finite layout is a number text's length");
+static_assert(sizeof "-Inf" - 1 <= kNumberTextLength, "the words fit a number text");
 
 // Exponent digits stop accumulating here. Any power of ten beyond 10^4932 is
 // already infinite in extended precision, so every exponent above the bound
@@ -194,7 +203,7 @@ void append_fraction_digits(DigitRow& row, Magnitude d, int count) {
 }
 
 // Writes a word right-aligned in the 22 characters, and the terminating zero.
-void write_word(const char* word, int length, char out[24]) {
+void write_word(const char* word, int length, char out[kNumberTextSize]) {
   const int blanks = kNumberTextLength - length;
   for (int i = 0; i < blanks; ++i) out[i] = ' ';
   for (int i = 0; i < length; ++i) out[blanks + i] = word[i];
@@ -230,24 +239,13 @@ class DigitAccumulator {
   bool rounded_ = false;
 };
 
-}  // namespace
-
-void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
-  // Step 1: an infinity or a NaN is written as its word.
-  const DoubleFields fields = decode_double(double_bits);
-  if (fields.biased == kDoubleMaxBiased) {
-    if (fields.fraction != 0)
-      write_word("Nan", 3, out);
-    else
-      write_word(fields.negative ? "-Inf" : "+Inf", 4, out);
-    return;
-  }
-
-  // Step 2: note the sign and work on the magnitude.
-  const bool negative = fields.negative;
+// Finds the digits of a finite double's number text into the row, settled,
+// and returns its decimal exponent (steps 2 to 7), in extended precision as
+// the fixed procedure does.
+int decimal_digits(const DoubleFields& fields, DigitRow& row) {
+  // Step 2: the sign is left to the layout; the work is on the magnitude.
   Magnitude d = magnitude_of_double(fields);
 
-  DigitRow row;
   int budget = kDigitBudget;
   int e = 0;
   bool had_integer_part = false;
@@ -317,16 +315,22 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
   }
 
   // Step 7: a carry that reached the placeholder means the value rounded up
-  // to the next power of ten; it is written as 1 and fourteen zeros so that
-  // the text keeps its 22 characters.
+  // to the next power of ten, one decimal exponent higher.
   row.settle();
-  const bool carried_to_front = row.digit[0] != 0;
-  if (carried_to_front) ++e;
+  if (row.digit[0] != 0) ++e;
+  return e;
+}
 
+// Lays out the sign, the digit row and the decimal exponent e as the 22
+// characters of a number text, and the terminating zero (step 8).
+void write_decimal(bool negative, int e, const DigitRow& row, char out[kNumberTextSize]) {
   // Step 8: sign, digits, exponent.
   char* p = out;
   *p++ = negative ? '-' : ' ';
-  if (carried_to_front) {
+  // A carry that reached the placeholder, a value rounded up to the next
+  // power of ten, is written as 1 and fourteen zeros, so that the text
+  // keeps its 22 characters.
+  if (row.digit[0] != 0) {
     *p++ = static_cast<char>('0' + row.digit[0]);
     *p++ = '.';
     for (int i = 1; i < kDigitBudget; ++i) *p++ = '0';
@@ -342,6 +346,23 @@ void CHAINEDENOMBRE(uint64_t double_bits, char out[24]) {
   *p++ = static_cast<char>('0' + magnitude / 10 % 10);
   *p++ = static_cast<char>('0' + magnitude % 10);
   *p = '\0';
+}
+
+}  // namespace
+
+void CHAINEDENOMBRE(uint64_t double_bits, char out[kNumberTextSize]) {
+  // Step 1: an infinity or a NaN is written as its word.
+  const DoubleFields fields = decode_double(double_bits);
+  if (fields.biased == kDoubleMaxBiased) {
+    if (fields.fraction != 0)
+      write_word("Nan", 3, out);
+    else
+      write_word(fields.negative ? "-Inf" : "+Inf", 4, out);
+    return;
+  }
+  DigitRow row;
+  const int e = decimal_digits(fields, row);
+  write_decimal(fields.negative, e, row, out);
 }
 
 uint64_t NOMBREDECHAINE(const char* text) {

@@ -10,10 +10,13 @@ namespace joydrv {
 
 // Length of a number text, and of the words written for non-finite values.
 constexpr int kNumberTextLength = 22;
+// The room a number text takes: its characters and the terminating zero.
+// Every buffer that receives one is of this size.
+constexpr int kNumberTextSize = kNumberTextLength + 1;
 
 // Writes the number text of the double with the given bits into out: 22
 // characters and a terminating zero, such as " 1.27996093750000E+002".
-void CHAINEDENOMBRE(uint64_t double_bits, char out[24]);
+void CHAINEDENOMBRE(uint64_t double_bits, char out[kNumberTextSize]);
 
 // Reads a zero-terminated text as a number and returns the bits of the
 // double; a null pointer or a text outside the grammar reads as +0.

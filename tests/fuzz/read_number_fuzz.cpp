@@ -100,7 +100,7 @@ int32_t channel_of(uint64_t bits) { return low_word_of_integer(bits, INT32_MIN);
 // expected double.
 void expect_number_text(const char* form, const std::string& args, const char* got,
                         uint64_t want_bits) {
-  char want[24];
+  char want[joydrv::kNumberTextSize];
   oracle::number_text(want_bits, want);
   if (got == nullptr) fail(form, args, "null", want);
   if (std::strcmp(got, want) != 0) fail(form, args, std::string("\"") + got + "\"", want);

@@ -6,7 +6,8 @@
 // the first digit, the point, fourteen digits, "E", the exponent's sign and
 // three exponent digits where the layout puts them, or a word right-aligned
 // with blanks. The text must read back as a number of the same sign that is
-// zero only for a zero. The output lies in a heap block of exactly 24 bytes.
+// zero only for a zero. The output lies in a heap block of exactly the number
+// text's size, so that a byte written past it shows.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint64_t bits = 0;
   std::memcpy(&bits, data, size < 8 ? size : 8);
 
-  char* got = static_cast<char*>(std::malloc(24));
-  char want[24];
+  char* got = static_cast<char*>(std::malloc(joydrv::kNumberTextSize));
+  char want[joydrv::kNumberTextSize];
   joydrv::CHAINEDENOMBRE(bits, got);
   oracle::number_text(bits, want);
   if (std::strcmp(got, want) != 0) fail("differs from the transcription", bits, got, want);

@@ -383,7 +383,7 @@ TEST(NumberTextVersusOracle, GeneratedDoublesAndTheirRoundTrip) {
     MismatchLog oracle_log(set.name);
     MismatchLog round_trip_log(set.name);
     for (const uint64_t value : set.values) {
-      char got[24], want[24];
+      char got[kNumberTextSize], want[kNumberTextSize];
       CHAINEDENOMBRE(value, got);
       oracle::number_text(value, want);
       if (oracle_log.note(std::strcmp(got, want) == 0))
@@ -402,7 +402,7 @@ TEST(NumberTextVersusOracle, GeneratedDoublesAndTheirRoundTrip) {
 }
 
 TEST(RoundTrip, LargestFiniteDoubleShowsAValueBeyondTheRange) {
-  char text[24];
+  char text[kNumberTextSize];
   CHAINEDENOMBRE(0x7FEFFFFFFFFFFFFFull, text);
   EXPECT_STREQ(text, " 1.79769313486232E+308") << "largest finite double";
   EXPECT_EQ(NOMBREDECHAINE(text), 0x7FF0000000000000ull) << "largest finite double reads back";

@@ -42,15 +42,16 @@ bool same(const Ext& a, const Ext& b) {
   return a.kind != Ext::Kind::finite || (a.sig == b.sig && a.exp == b.exp);
 }
 
-// Returns what CHAINEDENOMBRE writes, checking that it stays within 23 bytes.
+// Returns what CHAINEDENOMBRE writes, checking that it stays within the
+// number text's size.
 std::string number_text(uint64_t double_bits) {
-  char buffer[32];
+  char buffer[kNumberTextSize + 9];
   std::memset(buffer, '#', sizeof buffer);
   CHAINEDENOMBRE(double_bits, buffer);
-  for (size_t i = 23; i < sizeof buffer; ++i)
+  for (size_t i = kNumberTextSize; i < sizeof buffer; ++i)
     EXPECT_EQ(buffer[i], '#') << "byte " << i << " written for bits 0x" << std::hex
                               << double_bits;
-  return std::string(buffer, strnlen(buffer, 23));
+  return std::string(buffer, strnlen(buffer, kNumberTextSize));
 }
 
 TEST(ExtConversion, DoublesWidenExactlyAndNarrowBackUnchanged) {

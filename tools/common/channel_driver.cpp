@@ -8,9 +8,7 @@
 
 namespace tools {
 
-bool open_channel_driver(const std::string& path, const char* tool, ChannelDriver* d,
-                         std::string* why) {
-  const LoadedDriver loaded = open_driver(path, tool);
+bool bind_channel_driver(const LoadedDriver& loaded, ChannelDriver* d, std::string* why) {
   if (loaded.module == nullptr) {
     *why = loaded.error;
     return false;

@@ -13,6 +13,7 @@
 #include "core/core_ops.h"
 #include "exports/export_types.h"
 #include "host_abi.h"
+#include "tool_support.h"
 
 namespace tools {
 
@@ -60,13 +61,12 @@ struct Snapshot {
   int32_t rsb[kRelayCount];
 };
 
-// Loads exactly the DLL at path (open_driver), refuses one that lacks an
-// export of the interface, and looks up what the tools call. On failure
-// returns false, leaves nothing loaded and puts the reason in words in
-// *why: "cannot load PATH: why" or "PATH: not a driver of this interface:
-// ...". Tool names the program, for a DLL of the other architecture.
-bool open_channel_driver(const std::string& path, const char* tool, ChannelDriver* d,
-                         std::string* why);
+// Takes a driver as open_driver gave it and looks up what the tools call,
+// refusing one that lacks an export of the interface. On failure returns
+// false, leaves nothing loaded and puts the reason in words in *why:
+// "cannot load PATH: why" for a DLL that did not load, or "PATH: not a
+// driver of this interface: ...".
+bool bind_channel_driver(const LoadedDriver& loaded, ChannelDriver* d, std::string* why);
 
 // Unloads the driver.
 void close_channel_driver(ChannelDriver* d);

@@ -216,12 +216,6 @@ std::string interface_gap(HMODULE module, const char* first) {
                 missing, joydrv::kExportCount, first);
 }
 
-LoadedDriver load_driver(const char* tool, const char* path) {
-  LoadedDriver d = open_driver(path, tool);
-  if (d.module == nullptr) std::fprintf(stderr, "%s: %s\n", tool, d.error.c_str());
-  return d;
-}
-
 const void* export_address(HMODULE module, const char* name) {
   return reinterpret_cast<const void*>(GetProcAddress(module, name));
 }

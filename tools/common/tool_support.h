@@ -1,8 +1,8 @@
 // What every user tool does with a driver: load exactly the file named and
 // say in words why it did not load or is no driver of this interface, look
-// its exports up by name, and format text for its output. The loading
-// functions return their reasons as text, so that a window can show them;
-// load_driver is the console tools' layer that prints them.
+// its exports up by name, and format text for its output. open_driver is
+// the one way a tool opens a driver; it returns its reasons as text, so
+// that a console tool can print them and a window can show them.
 #pragma once
 
 #include <windows.h>
@@ -40,10 +40,6 @@ LoadedDriver open_driver(const std::string& path, const char* tool);
 // NAME)": NAME is `first` when a tool names the first it missed itself,
 // else the first missing in the export table's order.
 std::string interface_gap(HMODULE module, const char* first = nullptr);
-
-// Loads the driver as open_driver does; on failure prints "TOOL: ..." with
-// the reason on the standard error and returns a driver with a null module.
-LoadedDriver load_driver(const char* tool, const char* path);
 
 // Returns the address of the module's export of that name, or null.
 const void* export_address(HMODULE module, const char* name);

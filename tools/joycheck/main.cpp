@@ -131,8 +131,11 @@ int main(int argc, char** argv) {
     std::printf("%s", kUsage);
     return 0;
   }
-  const tools::LoadedDriver loaded = tools::load_driver("joycheck", path);
-  if (loaded.module == nullptr) return 2;
+  const tools::LoadedDriver loaded = tools::open_driver(path, "joycheck");
+  if (loaded.module == nullptr) {
+    std::fprintf(stderr, "joycheck: %s\n", loaded.error.c_str());
+    return 2;
+  }
   std::printf("joycheck: %s\n", loaded.path.c_str());
   const bool complete = tools::interface_gap(loaded.module).empty();
 

@@ -374,7 +374,7 @@ bool open_monitored(const Options& o, Driver* d) {
   const std::string path =
       o.driver != nullptr ? std::string(o.driver) : tools::beside_program(kDefaultDriver);
   std::string why;
-  if (tools::open_channel_driver(path, "joymon", d, &why)) return true;
+  if (tools::bind_channel_driver(tools::open_driver(path, "joymon"), d, &why)) return true;
   std::fprintf(stderr, "joymon: %s\n", why.c_str());
   return false;
 }

@@ -1,6 +1,8 @@
-// The panel's window as its two units share it: the ids of its controls
-// and menu items, what the window owns (App), and the calls the menus
-// (menus.cpp) make into the window (main.cpp).
+// The panel's window as its units share it: the ids of its controls and
+// menu items, what the window owns (App), and the calls its units make
+// into each other: the window (window.cpp), its refresh (refresh.cpp),
+// opening a driver (open.cpp), writing the outputs (outputs.cpp), the dump
+// (dump.cpp) and the menus (menus.cpp).
 #pragma once
 
 #include <windows.h>
@@ -61,16 +63,48 @@ struct App {
   bool no_reading() const { return loaded() && !joystick && !tools::is_simulated(driver.title()); }
 };
 
-// Returns the folder of a path, with its final backslash.
-std::string folder_of(const std::string& path);
+// Handles the messages of the panel's window.
+LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
 // Reads the driver, updates texts and controls, and repaints what changed.
 void refresh(App* a);
+
+// Returns the folder of a path, with its final backslash.
+std::string folder_of(const std::string& path);
 
 // Opens the driver at path in place of the one in use; a DLL that does not
 // load or is not of this interface is refused in words and the driver in
 // use stays.
 void open(App* a, const std::string& path);
+
+// Asks for a driver with the system's file dialog and opens it.
+void open_from_dialog(App* a);
+
+// Opens the simulated driver: beside the driver in use, else beside the panel.
+void open_simulated(App* a);
+
+// Opens the first file dropped on the window.
+void open_dropped(App* a, HGLOBAL drop);
+
+// Switches a relay and shows what the driver reads back.
+void toggle_relay(App* a, int ch);
+
+// Steps the analog output's double memory by a number of steps from what
+// it reads back.
+void step_output(App* a, int steps);
+
+// Steps the integer memory of the analog output (sa) from what crsa reads.
+void step_output_int(App* a, int steps);
+
+// Writes the number typed in the analog output's box as the driver reads
+// it, or says why the text is not a number.
+void apply_typed_output(App* a);
+
+// Returns the text of a control.
+std::string control_text(HWND control);
+
+// Returns the relay whose toggle has the focus, or -1.
+int focused_relay(const App* a);
 
 // Writes what the window shows to the dump file when it changed.
 void write_dump(App* a);

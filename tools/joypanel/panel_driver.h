@@ -1,6 +1,7 @@
-// The panel's one door to a driver: the tools' shared driver, loaded by
-// path through their one loading code, refusing a DLL that is not a driver
-// of this interface, and read through the stdcall-family exports.
+// The panel's driver: the tools' shared one, opened by path with
+// tools::open_driver and bound by tools::bind_channel_driver, which refuses
+// a DLL that is not a driver of this interface, and read through the
+// stdcall-family exports.
 #pragma once
 
 #include <windows.h>
@@ -14,18 +15,13 @@ namespace panel {
 
 using tools::kAnalogCount;
 using tools::kButtonCount;
+using tools::kHatChannel;
 using tools::kRelayCount;
 using tools::Snapshot;
 using tools::take_snapshot;
 using tools::text_or_empty;
 using Driver = tools::ChannelDriver;
 static_assert(kAnalogCount == 7, "the panel draws X/Y, four bars and the hat");
-
-// Loads the DLL at path and fills the driver; on failure returns false,
-// leaves nothing loaded and puts the reason in words in *why.
-inline bool open_driver(const std::string& path, Driver* d, std::string* why) {
-  return tools::open_channel_driver(path, "joypanel", d, why);
-}
 
 // Unloads the driver.
 inline void close_driver(Driver* d) { tools::close_channel_driver(d); }

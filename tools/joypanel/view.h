@@ -12,7 +12,6 @@
 namespace panel {
 
 constexpr int kBarCount = 4;  // Z, R, U, V
-constexpr int kHatChannel = 6;
 
 // The places of the window's parts, in client coordinates.
 struct Layout {
