@@ -370,7 +370,7 @@ const FaultRow kFaults[] = {
     {"family's view", Language::Python, "crsa = declare(std.crsa, I32, I32)\n", "not its family"},
     {"register family on 32 bits", Language::Python,
      "reg = ctypes.CDLL(path)\nself.ea = declare(reg.ea, I32, I32)\n", "not its family"},
-    {"not an export", Language::Python, "stdrsa = declare(std.stdrsa, I32, I32)\n",
+    {"not an export", Language::Python, "stdnothing = declare(std.stdnothing, I32, I32)\n",
      "not an export"},
     {"call not declared", Language::Python, "expect(stdrsb(3), 1)\n", "not declared"},
     {"text read as number", Language::Python,
