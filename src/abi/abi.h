@@ -12,6 +12,11 @@
 //                                         the normal single range to single
 //   uint64_t load_whole(const double&)    a double's bits read, and
 //   void store_whole(double&, uint64_t)   written, as one 64-bit access
+//   void* teb_tls_slot(uint32_t index)    on Windows, the calling thread's
+//                                         TLS slot below 64, read in its TEB
+//   void* const* teb_tls_expansion()      its TLS slots from 64 on, or null
+//   void* const* teb_static_tls()         its modules' static TLS data by
+//                                         TLS index, or null
 //   JOY_TWO_DOUBLE_PARAMS(first, second)  the parameter list of a register-
 //                                         family form with two doubles
 // Every result these return must raise no floating-point exception in any

@@ -142,6 +142,35 @@ inline void store_whole(double& memory, uint64_t bits) {
   __asm__("fildll %1\n\tfistpll %0" : "=m"(memory) : "m"(bits));
 }
 
+// The thread's TEB, as a 32-bit Windows thread sees it through FS: the TLS
+// slots 0 to 63 in place from 0xE10, the address of the expansion slots
+// (64 on) at 0xF94, and the ThreadLocalStoragePointer (each module's static
+// TLS data by the module's TLS index) at 0x2C. The reads are volatile: a
+// slot changes under TlsSetValue, which the compiler cannot see.
+
+// Returns the calling thread's TLS slot `index`, below 64.
+inline void* teb_tls_slot(uint32_t index) {
+  void* value;
+  __asm__ volatile("movl %%fs:0xE10(,%1,4), %0" : "=r"(value) : "r"(index));
+  return value;
+}
+
+// Returns the calling thread's expansion slots (slot 64 first), or null
+// while the thread has none.
+inline void* const* teb_tls_expansion() {
+  void* const* slots;
+  __asm__ volatile("movl %%fs:0xF94, %0" : "=r"(slots));
+  return slots;
+}
+
+// Returns the calling thread's static TLS data of each module by TLS index,
+// or null.
+inline void* const* teb_static_tls() {
+  void* const* vector;
+  __asm__ volatile("movl %%fs:0x2C, %0" : "=r"(vector));
+  return vector;
+}
+
 }  // namespace abi
 }  // namespace joydrv
 
