@@ -24,17 +24,12 @@ constexpr bool has_int64_value(uint64_t bits) {
 // bits; only a double with a fraction goes through the hardware.
 int32_t channel_from_any_double(uint64_t bits, int32_t fallback);
 
-// The same conversion of the double with the words low and high, with
-// either zero and the common case, a whole number of magnitude from 1 to
-// 2^21 - 1, taken inline on the high word alone. It is shaped for the
-// reads, whose channel lives through the query in the one register they
-// save: taken apart, the words are not held as a 64-bit pair (for which
-// GCC saves two registers the common path never uses); zero is settled
-// first, so that its constant channel joins the others before the query;
-// and where the low word is known to be zero the call is passed the high
-// word alone, so that the low word does not live through the common path.
+// The same conversion of the double with the words low and high, with the
+// common case, a whole number of magnitude from 1 to 2^21 - 1, taken on the
+// high word alone where the adapters call it, and either zero inline.
+// Taking the two words apart keeps GCC from holding the double as a 64-bit
+// pair, for which it saves two registers that the common path never uses.
 inline int32_t channel_from_words(uint32_t low, uint32_t high, int32_t fallback) {
-  if ((low | (high << 1)) == 0) return 0;  // either zero
   const uint32_t shift = 1023 + 20 - ((high >> 20) & 0x7FFu);  // wraps for large ones
   if (__builtin_expect(shift <= 20 && low == 0, 1)) {
     const uint32_t significand = (high & 0x000FFFFFu) | 0x00100000u;
@@ -42,8 +37,11 @@ inline int32_t channel_from_words(uint32_t low, uint32_t high, int32_t fallback)
       const uint32_t magnitude = significand >> shift;
       return static_cast<int32_t>(high >> 31 ? 0u - magnitude : magnitude);
     }
-    return channel_from_any_double(static_cast<uint64_t>(high) << 32, fallback);  // low is 0
+    // The low word is known to be zero here: passing the high word alone
+    // keeps the low word from living through the common path.
+    return channel_from_any_double(static_cast<uint64_t>(high) << 32, fallback);
   }
+  if ((low | (high << 1)) == 0) return 0;  // either zero
   return channel_from_any_double(static_cast<uint64_t>(high) << 32 | low, fallback);
 }
 

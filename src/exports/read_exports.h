@@ -51,13 +51,11 @@ __attribute__((always_inline)) inline double read_ead(int32_t channel) {
   return abi::field_result(field);
 }
 
-// Reads one button as 0 or 1; channels above 9 read 0. The channel's bit
-// is chosen before the query, so that only it lives through the call.
+// Reads one button as 0 or 1; channels above 9 read 0.
 __attribute__((always_inline)) inline int32_t read_eb(int32_t channel) {
-  static_assert(core_op(CoreOp::eb).reply == 0, "a channel without a button reads no bit");
-  const uint32_t bit = accepts(CoreOp::eb, channel) ? 1u << channel : 0u;
   const uint32_t buttons = source_read_buttons(chosen_joystick());
-  return (buttons & bit) != 0;
+  if (!accepts(CoreOp::eb, channel)) return core_op(CoreOp::eb).reply;
+  return static_cast<int32_t>((buttons >> channel) & 1u);
 }
 
 // The channel of an all-double form, converted on its two words.
