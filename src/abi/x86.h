@@ -7,7 +7,8 @@
 // precision control. Every double and single is a normal or special value
 // of the 80-bit format, and a load of that format raises neither exception,
 // so values are widened on their bits in software and loaded from there.
-// This is the only file of the driver with inline assembly.
+// The two headers of the seam are the only files of the driver with inline
+// assembly.
 #pragma once
 
 #include <cstdint>
