@@ -71,10 +71,7 @@ __attribute__((always_inline)) inline int32_t channel_of_double(const double& ch
 // of the bits would stall it on 32 bits). The block is found after the
 // query, so that its address needs no saved register through the call.
 __attribute__((always_inline)) inline const double* read_pead(int32_t channel) {
-  const double value = read_ead(channel);
-  ThreadBlock* block = thread_block();
-  __builtin_memcpy(&block->double_cell, &value, sizeof value);
-  return reinterpret_cast<const double*>(&block->double_cell);
+  return store_double_cell(read_ead(channel));
 }
 
 }  // namespace joydrv

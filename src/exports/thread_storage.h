@@ -45,6 +45,11 @@ inline void* thread_slot_value(uint32_t index) {
 // The lookup's rare cases, out of line: a thread without a block yet, one
 // that has had its detach, a module without a TLS slot or heap.
 ThreadBlock* thread_block_of_rare_case(void* slot_value);
+// The same, storing a read's double result in the block's cell and
+// returning the cell: with the value passed in, the caller's common path
+// keeps no register for it through a call. The value is never a NaN (a
+// copy of a double may pass the x87 stack, which quietens signalling ones).
+const double* double_cell_of_rare_case(void* slot_value, double value);
 
 // Returns the calling thread's block, creating it on the thread's first
 // call. Never null: when no block can be had, the thread's block in the
@@ -58,9 +63,29 @@ inline ThreadBlock* thread_block() {
     return static_cast<ThreadBlock*>(value);
   return thread_block_of_rare_case(value);
 }
+
+// Stores a read's double result in the calling thread's cell and returns
+// the cell, the common case inline; the rare case is passed the value, so
+// that the caller keeps no register for it through a call.
+inline const double* store_double_cell(double value) {
+  void* const slot = thread_slot_value(g_thread_slot);
+  if (__builtin_expect(reinterpret_cast<uintptr_t>(slot) <= kDetachedMark, 0))
+    return double_cell_of_rare_case(slot, value);
+  ThreadBlock* block = static_cast<ThreadBlock*>(slot);
+  __builtin_memcpy(&block->double_cell, &value, sizeof value);
+  return reinterpret_cast<const double*>(&block->double_cell);
+}
 #else
 // Returns the calling thread's block (the native build: a thread-local one).
 ThreadBlock* thread_block();
+
+// Stores a read's double result in the calling thread's cell and returns
+// the cell.
+inline const double* store_double_cell(double value) {
+  ThreadBlock* block = thread_block();
+  __builtin_memcpy(&block->double_cell, &value, sizeof value);
+  return reinterpret_cast<const double*>(&block->double_cell);
+}
 #endif
 
 }  // namespace joydrv

@@ -100,6 +100,13 @@ __attribute__((noinline)) ThreadBlock* thread_block_of_rare_case(void* slot_valu
   return static_cast<ThreadBlock*>(block);
 }
 
+__attribute__((noinline)) const double* double_cell_of_rare_case(void* slot_value,
+                                                                  double value) {
+  ThreadBlock* block = thread_block_of_rare_case(slot_value);
+  __builtin_memcpy(&block->double_cell, &value, sizeof value);
+  return reinterpret_cast<const double*>(&block->double_cell);
+}
+
 }  // namespace joydrv
 
 using namespace joydrv;
