@@ -16,6 +16,11 @@
 //                                         pushes its stack arguments left
 //                                         to right (the C++ parameters of
 //                                         its forms then stand reversed)
+//   void* teb_tls_slot(uint32_t index)    on Windows, the calling thread's
+//                                         TLS slot below 64, read in its TEB
+//   void* const* teb_tls_expansion()      its TLS slots from 64 on, or null
+//   void* const* teb_static_tls()         its modules' static TLS data by
+//                                         TLS index, or null
 //   JOY_TWO_DOUBLE_PARAMS(first, second)  the parameter list of a register-
 //                                         family form with two doubles
 // Every result these return must raise no floating-point exception in any

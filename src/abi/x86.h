@@ -7,7 +7,8 @@
 // precision control. Every double and single is a normal or special value
 // of the 80-bit format, and a load of that format raises neither exception,
 // so values are widened on their bits in software and loaded from there.
-// This is the only file of the driver with inline assembly.
+// The two headers of the seam are the only files of the driver with inline
+// assembly.
 #pragma once
 
 #include <cstdint>
@@ -140,6 +141,35 @@ inline uint64_t load_whole(const double& memory) {
 // same way.
 inline void store_whole(double& memory, uint64_t bits) {
   __asm__("fildll %1\n\tfistpll %0" : "=m"(memory) : "m"(bits));
+}
+
+// The thread's TEB, as a 32-bit Windows thread sees it through FS: the TLS
+// slots 0 to 63 in place from 0xE10, the address of the expansion slots
+// (64 on) at 0xF94, and the ThreadLocalStoragePointer (each module's static
+// TLS data by the module's TLS index) at 0x2C. The reads are volatile: a
+// slot changes under TlsSetValue, which the compiler cannot see.
+
+// Returns the calling thread's TLS slot `index`, below 64.
+inline void* teb_tls_slot(uint32_t index) {
+  void* value;
+  __asm__ volatile("movl %%fs:0xE10(,%1,4), %0" : "=r"(value) : "r"(index));
+  return value;
+}
+
+// Returns the calling thread's expansion slots (slot 64 first), or null
+// while the thread has none.
+inline void* const* teb_tls_expansion() {
+  void* const* slots;
+  __asm__ volatile("movl %%fs:0xF94, %0" : "=r"(slots));
+  return slots;
+}
+
+// Returns the calling thread's static TLS data of each module by TLS index,
+// or null.
+inline void* const* teb_static_tls() {
+  void* const* vector;
+  __asm__ volatile("movl %%fs:0x2C, %0" : "=r"(vector));
+  return vector;
 }
 
 }  // namespace abi

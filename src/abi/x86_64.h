@@ -125,6 +125,37 @@ inline void store_whole(double& memory, uint64_t bits) {
   __atomic_store_n(reinterpret_cast<AliasQuad*>(&memory), bits, __ATOMIC_RELAXED);
 }
 
+// The thread's TEB, as a 64-bit Windows thread sees it through GS: the TLS
+// slots 0 to 63 in place from 0x1480, the address of the expansion slots
+// (64 on) at 0x1780, and the ThreadLocalStoragePointer (each module's
+// static TLS data by the module's TLS index) at 0x58. The reads are
+// volatile: a slot changes under TlsSetValue, which the compiler cannot
+// see. The native build has no TEB and never calls them.
+
+// Returns the calling thread's TLS slot `index`, below 64.
+inline void* teb_tls_slot(uint32_t index) {
+  void* value;
+  const uint64_t wide = index;  // a 64-bit index register, its high half zero
+  __asm__ volatile("movq %%gs:0x1480(,%1,8), %0" : "=r"(value) : "r"(wide));
+  return value;
+}
+
+// Returns the calling thread's expansion slots (slot 64 first), or null
+// while the thread has none.
+inline void* const* teb_tls_expansion() {
+  void* const* slots;
+  __asm__ volatile("movq %%gs:0x1780, %0" : "=r"(slots));
+  return slots;
+}
+
+// Returns the calling thread's static TLS data of each module by TLS index,
+// or null.
+inline void* const* teb_static_tls() {
+  void* const* vector;
+  __asm__ volatile("movq %%gs:0x58, %0" : "=r"(vector));
+  return vector;
+}
+
 }  // namespace abi
 }  // namespace joydrv
 

@@ -40,8 +40,6 @@ const char* detail_text() { return g_numbered ? g_detail : kJoystickSource.detai
 
 }  // namespace
 
-uint32_t g_chosen_joystick;
-
 void choose_joystick(JoystickChoice choice) {
   g_chosen_joystick = choice.id;
   g_numbered = choice.name != JoystickName::plain;

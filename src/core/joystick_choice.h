@@ -78,8 +78,11 @@ constexpr JoystickChoice joystick_of_file_name(const Char* path) {
 void choose_joystick(JoystickChoice choice);
 
 // The winmm identifier this module reads: set once at load, before any
-// export can run, and only read after; the reads load it directly.
-extern uint32_t g_chosen_joystick;
+// export can run, and only read after; the reads load it directly. An
+// inline variable, so that every unit has it as its own: on x86-64 GCC
+// reaches a variable defined in another unit through a pointer (.refptr),
+// a second dependent load in every read.
+inline uint32_t g_chosen_joystick = 0;
 inline uint32_t chosen_joystick() { return g_chosen_joystick; }
 
 }  // namespace joydrv

@@ -24,19 +24,31 @@ constexpr bool has_int64_value(uint64_t bits) {
 // bits; only a double with a fraction goes through the hardware.
 int32_t channel_from_any_double(uint64_t bits, int32_t fallback);
 
-// The same conversion, with the common case, a whole number of magnitude
-// from 1 to 2^21 - 1, taken on the high word alone where the adapters call it.
-inline int32_t channel_from_double(uint64_t bits, int32_t fallback) {
-  const uint32_t high = static_cast<uint32_t>(bits >> 32);
+// The same conversion of the double with the words low and high, with the
+// common case, a whole number of magnitude from 1 to 2^21 - 1, taken on the
+// high word alone where the adapters call it, and either zero inline.
+// Taking the two words apart keeps GCC from holding the double as a 64-bit
+// pair, for which it saves two registers that the common path never uses.
+inline int32_t channel_from_words(uint32_t low, uint32_t high, int32_t fallback) {
   const uint32_t shift = 1023 + 20 - ((high >> 20) & 0x7FFu);  // wraps for large ones
-  if (shift <= 20 && static_cast<uint32_t>(bits) == 0) {
+  if (__builtin_expect(shift <= 20 && low == 0, 1)) {
     const uint32_t significand = (high & 0x000FFFFFu) | 0x00100000u;
-    if ((significand & ((1u << shift) - 1)) == 0) {
+    if (__builtin_expect((significand & ((1u << shift) - 1)) == 0, 1)) {
       const uint32_t magnitude = significand >> shift;
       return static_cast<int32_t>(high >> 31 ? 0u - magnitude : magnitude);
     }
+    // The low word is known to be zero here: passing the high word alone
+    // keeps the low word from living through the common path.
+    return channel_from_any_double(static_cast<uint64_t>(high) << 32, fallback);
   }
-  return channel_from_any_double(bits, fallback);
+  if ((low | (high << 1)) == 0) return 0;  // either zero
+  return channel_from_any_double(static_cast<uint64_t>(high) << 32 | low, fallback);
+}
+
+// The same conversion of a double given by its bits.
+inline int32_t channel_from_double(uint64_t bits, int32_t fallback) {
+  return channel_from_words(static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32),
+                            fallback);
 }
 
 // A channel number that no operation has, for doubles with no integer value.

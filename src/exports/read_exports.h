@@ -58,21 +58,20 @@ __attribute__((always_inline)) inline int32_t read_eb(int32_t channel) {
   return static_cast<int32_t>((buttons >> channel) & 1u);
 }
 
-// The channel of an all-double form, converted on its bits.
-__attribute__((always_inline)) inline int32_t channel_of_double(double channel) {
-  return channel_from_double(bits_of(channel), kNoChannel);
+// The channel of an all-double form, converted on its two words.
+__attribute__((always_inline)) inline int32_t channel_of_double(const double& channel) {
+  const AliasWord* words = reinterpret_cast<const AliasWord*>(&channel);
+  return channel_from_words(words[0], words[1], kNoChannel);
 }
 
 // Reads an analog input into the calling thread's double cell. The read's
 // own real result is stored as one double: ead's values are exact doubles
 // and never NaNs, so the store changes nothing and raises nothing, and the
 // host's 64-bit load of the cell is served by one store (two 32-bit stores
-// of the bits would stall it on 32 bits).
+// of the bits would stall it on 32 bits). The block is found after the
+// query, so that its address needs no saved register through the call.
 __attribute__((always_inline)) inline const double* read_pead(int32_t channel) {
-  ThreadBlock* block = thread_block();
-  const double value = read_ead(channel);
-  __builtin_memcpy(&block->double_cell, &value, sizeof value);
-  return reinterpret_cast<const double*>(&block->double_cell);
+  return store_double_cell(read_ead(channel));
 }
 
 }  // namespace joydrv

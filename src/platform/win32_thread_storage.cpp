@@ -22,10 +22,10 @@
 // own results. Only where the loader gives no static TLS do such calls
 // share one fallback block.
 #include <windows.h>
-#include <intrin.h>
 
 #include <cstdint>
 
+#include "abi/abi.h"
 #include "exports/thread_storage.h"
 #include "platform/module_joystick.h"
 #include "platform/storage_system.h"
@@ -38,14 +38,14 @@ extern "C" const IMAGE_TLS_DIRECTORY _tls_used;
 namespace joydrv {
 namespace {
 
-DWORD g_tls_index = TLS_OUT_OF_INDEXES;
+static_assert(TLS_OUT_OF_INDEXES == 0xFFFFFFFFu, "g_thread_slot starts as no slot");
+static_assert(TLS_MINIMUM_AVAILABLE == kTebSlots, "the TEB holds 64 slots in place");
+
 HANDLE g_heap = nullptr;
 bool g_static_tls = false;
 ThreadBlock g_fallback_block;
-// Its address marks the slot of a thread that has had its detach.
-char g_thread_detached;
-// The slots past the first 64 that a thread's expansion array holds.
-constexpr DWORD kExpansionSlots = 1024;
+// The mark of a thread's slot after its detach.
+void* const kThreadDetached = reinterpret_cast<void*>(kDetachedMark);
 
 // The template of the late block in the static TLS data, which the loader
 // copies for every thread; the section sorts between the toolchain's start
@@ -56,16 +56,9 @@ __attribute__((section(".tls$JOYDRV"), used)) ThreadBlock g_late_block_template 
 // block where the loader gave no static TLS.
 ThreadBlock* late_block() {
   if (!g_static_tls) return &g_fallback_block;
-  // The TEB's ThreadLocalStoragePointer, at 0x2C in a 32-bit thread and at
-  // 0x58 in a 64-bit one: each module's static TLS data by TLS index. GCC 12
-  // takes the segment-relative read of the TEB's address for a read of a
-  // small address and warns (its bug 105523).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-  const char* teb = reinterpret_cast<const char*>(NtCurrentTeb());
-#pragma GCC diagnostic pop
-  constexpr size_t kTlsPointerOffset = sizeof(void*) == 8 ? 0x58 : 0x2C;
-  void* const* vector = *reinterpret_cast<void* const* const*>(teb + kTlsPointerOffset);
+  // The TEB's ThreadLocalStoragePointer: each module's static TLS data by
+  // TLS index.
+  void* const* vector = abi::teb_static_tls();
   if (vector == nullptr || vector[_tls_index] == nullptr) return &g_fallback_block;
   const uintptr_t offset =
       reinterpret_cast<uintptr_t>(&g_late_block_template) - _tls_used.StartAddressOfRawData;
@@ -77,7 +70,7 @@ ThreadBlock* late_block() {
 void* new_block() {
   const StorageSystem& system = storage_system();
   void* block = system.heap_alloc(g_heap, HEAP_ZERO_MEMORY, sizeof(ThreadBlock));
-  if (block != nullptr && system.tls_set_value(g_tls_index, block)) return block;
+  if (block != nullptr && system.tls_set_value(g_thread_slot, block)) return block;
   if (block != nullptr) HeapFree(g_heap, 0, block);
   return late_block();
 }
@@ -86,18 +79,20 @@ void* new_block() {
 // a slot that held a block cannot fail; if marking an empty one fails, a
 // later call allocates as on a first call, and the unload reclaims it.
 void detach_thread() {
-  if (g_tls_index == TLS_OUT_OF_INDEXES || g_heap == nullptr) return;
-  void* block = TlsGetValue(g_tls_index);
-  if (block == &g_thread_detached) return;
-  if (storage_system().tls_set_value(g_tls_index, &g_thread_detached) && block != nullptr)
+  if (g_thread_slot == TLS_OUT_OF_INDEXES || g_heap == nullptr) return;
+  void* block = TlsGetValue(g_thread_slot);
+  if (block == kThreadDetached) return;
+  if (storage_system().tls_set_value(g_thread_slot, kThreadDetached) && block != nullptr)
     HeapFree(g_heap, 0, block);
 }
+
+}  // namespace
 
 // The slow path of thread_block: a thread without a block yet, one that has
 // had its detach, or a module without a TLS slot or heap. It keeps the
 // host's last error, which the services it may call can change.
-__attribute__((noinline)) ThreadBlock* block_of_rare_case(void* slot_value) {
-  if (g_tls_index == TLS_OUT_OF_INDEXES || g_heap == nullptr || slot_value == &g_thread_detached)
+__attribute__((noinline)) ThreadBlock* thread_block_of_rare_case(void* slot_value) {
+  if (g_thread_slot == TLS_OUT_OF_INDEXES || g_heap == nullptr || slot_value == kThreadDetached)
     return late_block();
   const DWORD saved_error = GetLastError();
   void* block = new_block();
@@ -105,42 +100,12 @@ __attribute__((noinline)) ThreadBlock* block_of_rare_case(void* slot_value) {
   return static_cast<ThreadBlock*>(block);
 }
 
-}  // namespace
-
-// GCC 12 takes a segment-relative read for a read of a small address and
-// warns (its bug 105523), as in late_block.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-ThreadBlock* thread_block() {
-  // The thread's slot read where TlsGetValue reads it, in the TEB: the first
-  // 64 slots in place, the others through the expansion array, which is
-  // null until the thread's first value there. No system call, so the
-  // host's last error stays as it is. A module without a slot holds
-  // TLS_OUT_OF_INDEXES, which takes the expansion path and then the slow one.
-  const DWORD index = g_tls_index;
-  void* value;
-#if defined(__x86_64__)
-  if (index < TLS_MINIMUM_AVAILABLE) {
-    value = reinterpret_cast<void*>(__readgsqword(0x1480 + 8 * index));
-  } else {
-    void* const* expansion = reinterpret_cast<void* const*>(__readgsqword(0x1780));
-    value = expansion != nullptr && index - TLS_MINIMUM_AVAILABLE < kExpansionSlots
-                ? expansion[index - TLS_MINIMUM_AVAILABLE] : nullptr;
-  }
-#else
-  if (index < TLS_MINIMUM_AVAILABLE) {
-    value = reinterpret_cast<void*>(__readfsdword(0xE10 + 4 * index));
-  } else {
-    void* const* expansion = reinterpret_cast<void* const*>(__readfsdword(0xF94));
-    value = expansion != nullptr && index - TLS_MINIMUM_AVAILABLE < kExpansionSlots
-                ? expansion[index - TLS_MINIMUM_AVAILABLE] : nullptr;
-  }
-#endif
-  if (__builtin_expect(value != nullptr && value != &g_thread_detached, 1))
-    return static_cast<ThreadBlock*>(value);
-  return block_of_rare_case(value);
+__attribute__((noinline)) const double* double_cell_of_rare_case(void* slot_value,
+                                                                  double value) {
+  ThreadBlock* block = thread_block_of_rare_case(slot_value);
+  __builtin_memcpy(&block->double_cell, &value, sizeof value);
+  return reinterpret_cast<const double*>(&block->double_cell);
 }
-#pragma GCC diagnostic pop
 
 }  // namespace joydrv
 
@@ -154,7 +119,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
       // The storage is created lazily per thread; a failure here only sends
       // every call to the fallback block, so loading never fails.
       const StorageSystem& system = storage_system();
-      g_tls_index = system.tls_alloc();
+      g_thread_slot = system.tls_alloc();
       g_heap = system.heap_create(0, 0, 0);
       g_static_tls = system.has_static_tls();
       break;
@@ -164,9 +129,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
       break;
     case DLL_PROCESS_DETACH:
       if (g_heap != nullptr) HeapDestroy(g_heap);
-      if (g_tls_index != TLS_OUT_OF_INDEXES) TlsFree(g_tls_index);
+      if (g_thread_slot != TLS_OUT_OF_INDEXES) TlsFree(g_thread_slot);
       g_heap = nullptr;
-      g_tls_index = TLS_OUT_OF_INDEXES;
+      g_thread_slot = TLS_OUT_OF_INDEXES;
       break;
     default:
       break;
