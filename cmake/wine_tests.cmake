@@ -139,7 +139,7 @@ endif()
 # keeps compiling; not a CTest test, since it needs the DLL of an older
 # revision.
 if(JOYDRV_ABI_X87)
-  joydrv_wine_program(differential tests/shared/differential.cpp)
+  joydrv_wine_program(differential tests/x86/differential.cpp)
 endif()
 
 # The reliability tests keep their build rules in a file of their own.

@@ -2,7 +2,7 @@
 # Proves that the current driver answers exactly as the driver of an older
 # revision: builds BASE_REV's joydrv32.dll in a temporary worktree under
 # build/differential, copies it beside the joystick test double as
-# joyold32.dll and runs the differential program (tests/shared/differential.cpp)
+# joyold32.dll and runs the differential program (tests/x86/differential.cpp)
 # on the two. docs/RELIABILITY.md says what it compares.
 #
 #   scripts/differential.sh BASE_REV         e.g. HEAD~1, a tag or a commit
