@@ -292,7 +292,10 @@ TEST(Fallback, WithTheTlsSlotsTakenEachThreadKeepsItsOwnResults) {
     ASSERT_FALSE(slots.empty());
     const DWORD left = x.leave_expansion_slot ? slots.back() : TLS_OUT_OF_INDEXES;
     if (x.leave_expansion_slot) {
-      ASSERT_GE(left, kTebSlots) << "the highest free slot is in the TEB";
+      if (left < kTebSlots) {
+        for (DWORD slot : slots) TlsFree(slot);
+        FAIL() << "the highest free slot, " << left << ", is in the TEB";
+      }
       TlsFree(left);
       slots.pop_back();
     }
@@ -344,9 +347,12 @@ TEST(Fallback, WithTheTlsSlotsTakenEachThreadKeepsItsOwnResults) {
         EXPECT_NE(c.text, callers[j].text) << "threads " << j << ", " << i;
       }
     }
-    std::printf("%s (%zu slots taken, the build's slot %s): %d threads x 3000 rounds, "
-                "each with its own results\n", x.label, taken,
-                left == TLS_OUT_OF_INDEXES ? "none" : std::to_string(left).c_str(), kThreads);
+    long rounds = 0, wrong = 0, moved = 0;
+    for (const Caller& c : callers) rounds += c.rounds, wrong += c.wrong, moved += c.moved;
+    std::printf("%s (%zu slots taken, the build's slot %s): %d threads, %ld rounds: %ld results "
+                "not their own, %ld at a moved address\n", x.label, taken,
+                left == TLS_OUT_OF_INDEXES ? "none" : std::to_string(left).c_str(), kThreads,
+                rounds, wrong, moved);
   }
 }
 
