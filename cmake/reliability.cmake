@@ -50,19 +50,16 @@ endif()
 
 # The fallback block: a build of the driver whose storage services fail,
 # one named by JOYDRV_STORAGE_FAULT at load, against the shipped driver;
-# and the thread-end calls with a loader that gives no static TLS. The
-# fallback test calls through the x87 probe.
-if(JOYDRV_ABI_X87)
-  set(failing joyfail${JOYDRV_ABI_BITS})
-  joydrv_add_driver(${failing} winmm_source.cpp LIBS winmm
-    STORAGE_SYSTEM tests/shared/failing_storage_system.cpp OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
-  joydrv_wine_program(reliability_fallback_test
-    tests/shared/test_main.cpp tests/shared/reliability_fallback_test.cpp)
-  add_dependencies(reliability_fallback_test ${failing})
-  add_dependencies(reliability_thread_end_test ${failing})
-  joydrv_reliability_test(reliability_fallback 300 reliability_fallback_test ${dll})
-  joydrv_reliability_test(reliability_thread_end_no_static_tls 300
-    reliability_thread_end_test ${JOYDRV_TEST_DIR}/${failing}.dll)
-  set_tests_properties(reliability_thread_end_no_static_tls PROPERTIES
-    ENVIRONMENT "${JOYDRV_WINE_ENV};JOYDRV_STORAGE_FAULT=static_tls")
-endif()
+# and the thread-end calls with a loader that gives no static TLS.
+set(failing joyfail${JOYDRV_ABI_BITS})
+joydrv_add_driver(${failing} winmm_source.cpp LIBS winmm
+  STORAGE_SYSTEM tests/shared/failing_storage_system.cpp OUTPUT_DIRECTORY ${JOYDRV_TEST_DIR})
+joydrv_wine_program(reliability_fallback_test
+  tests/shared/test_main.cpp tests/shared/reliability_fallback_test.cpp)
+add_dependencies(reliability_fallback_test ${failing})
+add_dependencies(reliability_thread_end_test ${failing})
+joydrv_reliability_test(reliability_fallback 300 reliability_fallback_test ${dll})
+joydrv_reliability_test(reliability_thread_end_no_static_tls 300
+  reliability_thread_end_test ${JOYDRV_TEST_DIR}/${failing}.dll)
+set_tests_properties(reliability_thread_end_no_static_tls PROPERTIES
+  ENVIRONMENT "${JOYDRV_WINE_ENV};JOYDRV_STORAGE_FAULT=static_tls")

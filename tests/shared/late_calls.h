@@ -4,19 +4,20 @@
 
 #include <windows.h>
 
-
 #include "bits.h"
 #include "exports/export_types.h"
+#include "numbers/numtext.h"
 
 namespace late {
 
 // The pointer, text and single forms the late calls use, from one driver.
 struct Forms {
+  JOY_FN_TYPE(pead) pead = nullptr;
   JOY_FN_TYPE(psad) psad = nullptr;
   JOY_FN_TYPE(pceas) pceas = nullptr;
   JOY_FN_TYPE(csadstr) csadstr = nullptr;
   JOY_FN_TYPE(stdeadstr) stdeadstr = nullptr;
-  bool complete() const { return psad && pceas && csadstr && stdeadstr; }
+  bool complete() const { return pead && psad && pceas && csadstr && stdeadstr; }
 };
 
 // Looks the forms up in the driver.
@@ -25,6 +26,7 @@ inline Forms resolve(HMODULE driver) {
     return reinterpret_cast<void*>(GetProcAddress(driver, name));
   };
   Forms f;
+  f.pead = reinterpret_cast<JOY_FN_TYPE(pead)>(find("pead"));
   f.psad = reinterpret_cast<JOY_FN_TYPE(psad)>(find("psad"));
   f.pceas = reinterpret_cast<JOY_FN_TYPE(pceas)>(find("pceas"));
   f.csadstr = reinterpret_cast<JOY_FN_TYPE(csadstr)>(find("csadstr"));
@@ -77,15 +79,19 @@ inline bool same_text(const char* a, const char* b) {
   return *a == *b;
 }
 
-// Makes a pointer-form and a text-form call with this thread's own value
-// n + 0.5, then a single cell and a text of channels that do not exist,
-// and checks each answer again after the others; returns the count of
-// wrong answers.
+// Reads a double cell of a channel that does not exist, then makes a
+// pointer-form and a text-form call with this thread's own value n + 0.5,
+// then a single cell and a text of channels that do not exist, and checks
+// each answer again after the others; returns the count of wrong answers.
 inline int call_and_check(const Forms& f, unsigned n) {
   const double value = n + 0.5;
-  char argument[16], expected[24];
+  char argument[16], expected[joydrv::kNumberTextSize];
   texts_of(n, argument, expected);
   int wrong = 0;
+  // pead and psad may share the thread's double cell: pead's answer is
+  // checked before psad's overwrites it.
+  const double* read = f.pead(9);
+  if (t::bits_at(read) != t::bits(777.0)) ++wrong;
   const double* cell = f.psad(0, &value);
   const char* own_text = f.csadstr("0", argument);
   if (!same_text(own_text, expected)) ++wrong;

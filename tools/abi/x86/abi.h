@@ -8,9 +8,11 @@
  *                                           of the other x86 one
  *   JOY_HOST_MACHINE, JOY_HOST_OTHER_MACHINE
  *                                           their PE header Machine fields
- *   JOY_HOST_DRIVER, JOY_HOST_SIMULATED_DRIVER
- *                                           the shipped driver's file name
- *                                           and the simulated joystick's
+ *   JOY_HOST_DRIVER, JOY_HOST_SIMULATED_DRIVER, JOY_HOST_FAILING_DRIVER
+ *                                           the shipped driver's file name,
+ *                                           the simulated joystick's and
+ *                                           that of the tests' build whose
+ *                                           storage services fail
  *   JOY_HOST_STACK_POINTER(v)               reads the stack pointer into v
  *   JOY_HOST_TWO_DOUBLES(channel, value)    the arguments of sadouble and
  *                                           sbdouble in joydrv32.h's order
@@ -32,6 +34,7 @@
 #define JOY_HOST_OTHER_MACHINE 0x8664 /* IMAGE_FILE_MACHINE_AMD64 */
 #define JOY_HOST_DRIVER "joydrv32.dll"
 #define JOY_HOST_SIMULATED_DRIVER "joysim32.dll"
+#define JOY_HOST_FAILING_DRIVER "joyfail32.dll"
 #define JOY_HOST_STACK_POINTER(v) __asm__ volatile("movl %%esp, %0" : "=r"(v))
 /* The register family pushes left to right, C compilers right to left: the
  * header declares the two doubles value first. */

@@ -1,7 +1,7 @@
 // Calls of exports through the 32-bit x86 probe, by their rows of the
 // export table, and descriptions of what a host saw after one: what the
 // tests that only 32-bit x86 runs share (the reliability matrix, the
-// fallback test, the differential run).
+// differential run).
 #pragma once
 
 #include <windows.h>

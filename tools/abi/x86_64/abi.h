@@ -12,6 +12,7 @@
 #define JOY_HOST_OTHER_MACHINE 0x014C /* IMAGE_FILE_MACHINE_I386 */
 #define JOY_HOST_DRIVER "joydrv64.dll"
 #define JOY_HOST_SIMULATED_DRIVER "joysim64.dll"
+#define JOY_HOST_FAILING_DRIVER "joyfail64.dll"
 #define JOY_HOST_STACK_POINTER(v) __asm__ volatile("movq %%rsp, %0" : "=r"(v))
 /* Arguments are positional: channel first. */
 #define JOY_HOST_TWO_DOUBLES(channel, value) channel, value
