@@ -4,7 +4,7 @@
 // (tools/abi/host_abi.h chooses it) gives FpState and its lists:
 // default_state(), unmasked_state(), reference_state(rounding),
 // precision_states(), rounding_and_mask_states() and every_fp_state(); its
-// host_calls.cpp implements what is declared here.
+// host_calls.cpp implements what is declared here and not defined.
 #pragma once
 
 #include <cstdint>
@@ -63,12 +63,19 @@ double real_double(const joydrv::ExportInfo& e, const HostResult& r);
 // Describes what the call broke of the floating-point state it was made
 // in (the control words the ABI keeps, and MXCSR's flags), or nothing: the
 // state part of the ABI's verdict.
-std::string state_fault(const HostResult& r, const FpState& s);
+inline std::string state_fault(const HostResult& r, const FpState& s) {
+  probe::Verdict v;
+  host::judge_state(v, r, s, probe::StickyFlags::Kept);
+  return v.broken();
+}
 
 // Describes what the call broke of the ABI's convention for the export's
 // row (the stack, the callee-saved registers, the x87 stack, the state),
 // or nothing: the ABI's verdict, which joycheck gives too.
-std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r, const FpState& s);
+inline std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r,
+                                    const FpState& s) {
+  return host::convention_verdict(e, r, s, probe::StickyFlags::Kept).broken();
+}
 
 // Describes a call's result by what the host sees: an integer, the bits of
 // a real, a library text, the content of a result cell, or a number text.

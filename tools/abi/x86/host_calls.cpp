@@ -51,16 +51,6 @@ std::string seen_real(const joydrv::ExportInfo&, const HostResult& r) {
 
 double real_double(const joydrv::ExportInfo&, const HostResult& r) { return st0_double(r); }
 
-std::string state_fault(const HostResult& r, const FpState& s) {
-  probe::Verdict v;
-  host::judge_state(v, r, s, probe::StickyFlags::Kept);
-  return v.broken();
-}
-
-std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r, const FpState& s) {
-  return host::convention_verdict(e, r, s, probe::StickyFlags::Kept).broken();
-}
-
 std::string seen(const joydrv::ExportInfo& e, const HostResult& r) { return result_of(e, r); }
 
 HostResult as_probed(const joydrv::ExportInfo& e, const TypedResult& typed) {

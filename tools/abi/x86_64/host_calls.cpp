@@ -76,16 +76,6 @@ double real_double(const joydrv::ExportInfo& e, const HostResult& r) {
   return dbl(real_bits(e, r));
 }
 
-std::string state_fault(const HostResult& r, const FpState& s) {
-  probe::Verdict v;
-  host::judge_state(v, r, s, probe::StickyFlags::Kept);
-  return v.broken();
-}
-
-std::string convention_fault(const joydrv::ExportInfo& e, const HostResult& r, const FpState& s) {
-  return host::convention_verdict(e, r, s, probe::StickyFlags::Kept).broken();
-}
-
 std::string seen(const joydrv::ExportInfo& e, const HostResult& r) {
   char line[160];
   const void* address = reinterpret_cast<const void*>(r.rax);
