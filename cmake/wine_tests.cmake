@@ -78,6 +78,7 @@ endfunction()
 # page-end texts; and the ABI's own: the calls through its probe and its
 # floating-point states and the loop over them.
 add_library(wine_test_support STATIC
+  tests/shared/support/core_calls.cpp
   tests/shared/support/dll_fixture.cpp
   tests/shared/support/edge_args.cpp
   tests/shared/support/exception_watch.cpp

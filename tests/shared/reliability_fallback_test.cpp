@@ -18,6 +18,7 @@
 #include "dll_fixture.h"
 #include "edge_args.h"
 #include "exception_watch.h"
+#include "core_calls.h"
 #include "host_calls.h"
 
 namespace {
@@ -58,67 +59,6 @@ std::string answer(const ExportInfo& e, const t::HostResult& r) {
   return name == nullptr ? "null name" : "name \"" + std::string(name) + "\"";
 }
 
-// The core operations of one loaded driver, called as the build's host
-// calls them: they set the outputs a call starts from and read back what
-// it left.
-class CoreCalls {
- public:
-  explicit CoreCalls(HMODULE driver) {
-    for (int op = 0; op < joydrv::kCoreOpCount; ++op) {
-      rows_[op] = &joydrv::core_export(static_cast<CoreOp>(op));
-      functions_[op] = reinterpret_cast<const void*>(GetProcAddress(driver, rows_[op]->name));
-    }
-  }
-  // Tells whether the driver exports every core operation.
-  bool complete() const {
-    for (const void* f : functions_)
-      if (f == nullptr) return false;
-    return true;
-  }
-  // Writes every output.
-  void write(const t::Outputs& o) const {
-    probe::ArgValues a;
-    a.value_bits = o.analog_double;
-    call(CoreOp::sad, 0, a);
-    a.value = o.analog_integer;
-    call(CoreOp::sa, 0, a);
-    for (int32_t relay = 0; relay < t::kRelays; ++relay) {
-      a.value = o.relays[relay];
-      call(CoreOp::sb, relay, a);
-    }
-  }
-  // Reads back the output of that use, as the core operations give it.
-  std::string read(OutputUse use) const {
-    switch (use) {
-      case OutputUse::None:
-        return "";
-      case OutputUse::ReadsSad:
-      case OutputUse::WritesSad:
-        return " remembered " + t::seen(row(CoreOp::rsad), call(CoreOp::rsad, 0));
-      case OutputUse::ReadsSa:
-      case OutputUse::WritesSa:
-        return " remembered " + t::seen(row(CoreOp::rsa), call(CoreOp::rsa, 0));
-      case OutputUse::ReadsSb:
-      case OutputUse::WritesSb: {
-        std::string s = " relays";
-        for (int32_t relay = 0; relay < t::kRelays; ++relay)
-          s += " " + t::seen(row(CoreOp::rsb), call(CoreOp::rsb, relay));
-        return s;
-      }
-    }
-    return "";
-  }
-
- private:
-  const ExportInfo& row(CoreOp op) const { return *rows_[static_cast<int>(op)]; }
-  t::HostResult call(CoreOp op, int32_t channel, probe::ArgValues a = {}) const {
-    a.channel = channel;
-    return call_row(row(op), functions_[static_cast<int>(op)], a);
-  }
-  const ExportInfo* rows_[joydrv::kCoreOpCount] = {};
-  const void* functions_[joydrv::kCoreOpCount] = {};
-};
-
 // A pead call made on a thread of its own, and the cell it gave.
 struct CellCall {
   JOY_FN_TYPE(pead) pead;
@@ -154,13 +94,13 @@ TEST(Fallback, EveryFormAnswersAsTheShippedDriverWhenItsStorageFails) {
   dll::set_joystick(t::edge_joystick());
   const t::PlacedArgs placed;
   ASSERT_TRUE(placed.placed()) << "no pages for the arguments";
-  const CoreCalls shipped_core(dll::module());
+  const t::CoreCalls shipped_core(dll::module());
   rel::ExceptionWatch watch;
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.services);
     HMODULE failing = load_failing(fault.services);
     ASSERT_NE(failing, nullptr) << kFailingDriver << " did not load";
-    const CoreCalls failing_core(failing);
+    const t::CoreCalls failing_core(failing);
     ASSERT_TRUE(failing_core.complete());
 
     // 1. The storage failed: two threads get one cell where the loader
@@ -186,7 +126,7 @@ TEST(Fallback, EveryFormAnswersAsTheShippedDriverWhenItsStorageFails) {
           t::reads_back(e) ? t::kStoredOutputs : std::vector<t::Outputs>{t::kBeforeEachWrite};
       for (const t::LabelledArgs& k : t::edge_combos(e.args, placed)) {
         for (const t::Outputs& start : starts) {
-          auto run = [&](const CoreCalls& core, const void* f, DWORD* last_error) {
+          auto run = [&](const t::CoreCalls& core, const void* f, DWORD* last_error) {
             core.write(start);
             SetLastError(t::kHostsLastError);
             const t::HostResult r = call_row(e, f, k.args);

@@ -28,6 +28,7 @@
 #include "exception_watch.h"
 #include "fake_winmm.h"
 #include "host_abi.h"
+#include "core_calls.h"
 #include "x86/probe_calls.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "edge_args.h"
 #include "fp_state_loop.h"
 #include "host_abi.h"
+#include "core_calls.h"
 #include "x86/probe_calls.h"
 
 namespace {

@@ -56,28 +56,4 @@ enum class Addresses { Shown, Hidden };
 std::string result_of(const ExportInfo& e, const ProbeResult& r,
                       Addresses addresses = Addresses::Shown);
 
-
-// The core operations of one loaded driver, called through the probe under
-// the default state: they set the outputs a call starts from and read back
-// what it left.
-class CoreCalls {
- public:
-  CoreCalls() = default;
-  explicit CoreCalls(HMODULE driver);
-  // Tells whether the driver exports every core operation.
-  bool complete() const;
-  // Writes every output.
-  void write(const Outputs& o) const;
-  // Reads back the output of that use (a write or read of it), as the core
-  // operations give it; nothing for OutputUse::None.
-  std::string read(joydrv::OutputUse use) const;
-  // Reads back every output.
-  std::string read_all() const;
-
- private:
-  ProbeResult call(joydrv::CoreOp op, int32_t channel, const probe::ArgValues& more = {}) const;
-  const ExportInfo* rows_[joydrv::kCoreOpCount] = {};
-  const void* functions_[joydrv::kCoreOpCount] = {};
-};
-
 }  // namespace t
